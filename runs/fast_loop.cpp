@@ -1,0 +1,188 @@
+#include "runs/fast_loop.h"
+
+#include "display/panel.h"
+#include "platform/runtime.h"
+
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace runs {
+
+namespace {
+
+// The rate command by function: integration over one power-line cycle for
+// 60 samples a second, two for 30; the AC functions have only their fast
+// rate, and only the slower interval suits it.
+struct FastRateRow
+{
+    const char16_t *mode;
+    const char16_t *at60;  // below 17 ms
+    const char16_t *at30;  // 17 ms up to 35 ms
+};
+constexpr FastRateRow kFastRates[] = {
+    {u"DCV", u"SENS:VOLT:DC:NPLC 1", u"SENS:VOLT:DC:NPLC 2"},
+    {u"DCI", u"SENS:CURR:DC:NPLC 1", u"SENS:CURR:DC:NPLC 2"},
+    {u"2W",  u"SENS:RES:DC:NPLC 1",  u"SENS:RES:DC:NPLC 2"},
+    {u"4W",  u"SENS:FRES:DC:NPLC 1", u"SENS:FRES:DC:NPLC 2"},
+    {u"ACV", nullptr,                u"sens:det:rate F"},
+    {u"ACI", nullptr,                u"sens:det:rate F"},
+};
+constexpr double kSixtyBelowMs = 17;
+
+constexpr auto kBlockPeriod = std::chrono::seconds(1);
+
+QString dateTimeDashes(const QDateTime &when)
+{
+    return when.toString(u"yyyy-MM-dd-HH:mm:ss"_s);
+}
+
+bool writeLine(Panel &p, const QString &command)
+{
+    return p.link.Write(command + u"\r\n"_s);
+}
+
+// One block: N values, each recorded as it came. Values that do not come
+// end the block (the instrument's stream is broken); a value that is no
+// number is skipped.
+std::optional<RunEnd> fastBlock(RunContext &r, int samples, qint64 block, qint64 &completed,
+                                bool saving)
+{
+    Panel &p = r.panel;
+    shell::PanelState &s = p.state;
+    if (!writeLine(p, u"sample:count %1"_s.arg(samples)) || !writeLine(p, u"val1?"_s))
+        return lineGone(r);
+    for (int k = 1; k <= samples; ++k) {
+        const std::optional<QString> reply = p.link.Read();
+        if (!reply) {
+            updateElapsed(r);
+            const QString elapsed = elapsedText(s.ELAPSED_SECS);
+            p.status.append(u"Block %1: samples %2 to %3 lost"_s.arg(block).arg(k).arg(samples));
+            return noReading(r, elapsed);
+        }
+        r.timeoutsInRow = 0;
+        // The reply holds one value and its CR: the value is what stands
+        // before it, exactly as received. A value cut short and run into the
+        // next is no number and never becomes a record.
+        const QString value = reply->left(reply->indexOf(u'\r'));
+        if (!rt::toNumber(value)) {
+            p.status.append(u"Block %1: sample %2 is no value (\"%3\"): not recorded"_s
+                                .arg(block).arg(k).arg(value));
+            letEventsRun();
+            continue;
+        }
+        s.DISPLAY1 = value;
+        updateElapsed(r);
+        const QString elapsed = elapsedText(s.ELAPSED_SECS);
+        r.recorder.nextRecord();
+        ++completed;
+        QString why;
+        if (r.recorder.isDue() && !r.recorder.writeRecord(elapsed, saving, &why))
+            return recordingFailed(r, why);
+        if (!r.recorder.rollOverIfDue(saving, &why))
+            return recordingFailed(r, why);
+        letEventsRun();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FastSetup fastSetup(QStringView MODE1, double intervalMs)
+{
+    const bool sixty = intervalMs < kSixtyBelowMs;
+    FastSetup setup{sixty ? 60 : 30, {}};
+    for (const FastRateRow &row : kFastRates) {
+        if (MODE1 == QStringView(row.mode)) {
+            const char16_t *command = sixty ? row.at60 : row.at30;
+            if (command)
+                setup.rateCommand = QString::fromUtf16(command);
+        }
+    }
+    return setup;
+}
+
+void fillNotice(RunContext &r)
+{
+    const Panel &p = r.panel;
+    const shell::PanelState &s = p.state;
+    const QString interval = rt::trimSpaces(p.controls.Speed_TIME.text);
+    const QDateTime now = r.clock.wallNow();
+    FastNotice &n = r.notice;
+    n.Label2 = recordPath(s.LOG_NAME, s.FILE_STAMP);
+    n.Label4 = dateTimeDashes(now);
+    if (s.TEST_TIME == shell::kContinuousRun) {
+        n.Label6 = u"Until you press the Stop button"_s;
+        n.Label9 = u"Continuous"_s;
+    } else {
+        n.Label6 = dateTimeDashes(now.addMSecs(qint64(std::llround(s.TEST_TIME * 1000))));
+        const double ms = rt::leadingNumber(interval);
+        n.Label9 = QString::number(ms > 0 ? std::llround(s.TEST_TIME * 1000 / ms) : 0);
+    }
+    n.Label10 = u"0"_s;
+    n.Label12 = interval + u" ms"_s;
+    n.shown = true;
+    n.touch();
+}
+
+RunEnd LOG_LOOP_FAST(RunContext &r, double &length)
+{
+    Panel &p = r.panel;
+    shell::PanelState &s = p.state;
+    const double intervalMs = rt::leadingNumber(rt::trimSpaces(p.controls.Speed_TIME.text));
+
+    const FastSetup setup = fastSetup(s.MODE1, intervalMs);
+    bool sent = writeLine(p, u"SENS:FUNC2 \"NON\""_s);
+    if (sent && !setup.rateCommand.isEmpty())
+        sent = writeLine(p, setup.rateCommand);
+    for (const char16_t *command : kFastSetup)
+        sent = sent && writeLine(p, QString::fromUtf16(command));
+    if (!sent)
+        return lineGone(r);
+
+    const Nanos start = r.clock.monotonic();
+    Nanos blockStart = start;
+    // Nothing is created while not saving.
+    const bool saving = p.controls.SAVE_CHK.checked;
+    QString why;
+    if (!r.recorder.openForRun(saving, &why))
+        return recordingFailed(r, why);
+    if (s.TEST_TIME == shell::kContinuousRun)
+        length = kLongestRunSecs;
+    const QString expected = rt::trimSpaces(r.notice.Label9);
+    auto stopRequested = [&] { return s.TEST_TIME == 0 || r.programEnding; };
+
+    qint64 blocks = 0;
+    qint64 completed = 0;
+    RunEnd end = RunEnd::TimeUp;
+    for (;;) {
+        if (!waitUntil(r.clock, blockStart + kBlockPeriod, stopRequested)) {
+            end = RunEnd::Stopped;
+            break;
+        }
+        ++blocks;
+        blockStart = r.clock.monotonic();
+        const std::optional<RunEnd> failed = fastBlock(r, setup.samples, blocks, completed, saving);
+        // Samples completed are the samples that came and were counted.
+        r.notice.Label10 = QString::number(completed);
+        r.notice.touch();
+        if (failed) {
+            end = *failed;
+            break;
+        }
+        if (r.notice.Label10 == expected)
+            break;
+        letEventsRun();
+        if (stopRequested()) {
+            end = RunEnd::Stopped;
+            break;
+        }
+        if (seconds(blockStart - start) >= length)
+            break;
+    }
+    r.recorder.close();
+    return end;
+}
+
+} // namespace runs
