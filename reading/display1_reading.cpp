@@ -1,0 +1,284 @@
+#include "reading/display1_reading.h"
+
+#include "display/glyph_words.h"
+#include "display/number_drawing.h"
+#include "display/panel.h"
+#include "display/value_scaling.h"
+#include "reading/reading_rows.h"
+#include "reading/reply_text.h"
+
+#include <array>
+#include <optional>
+
+namespace reading {
+
+namespace {
+
+using display::Lamp;
+using display::Prefix;
+using Word = std::array<const char16_t *, 6>;  // display 2's range word, left to right
+
+// One row of a function's table. An automatic row is chosen by |x| < bound
+// and lights its prefix lamp; every row scales x by mul / div, formats it
+// with its pattern, draws it and appends the unit word of its prefix.
+struct Row
+{
+    double bound;
+    double mul, div;
+    Shown shown;
+    Prefix prefix;
+    Word word = {};                  // spelled on display 2 while it is free (automatic rows)
+    const char16_t *only = nullptr;  // the row serves only this MODE1
+    bool acWord = false;             // with DC_LAB1 dark, display 2 spells kAcTopWord instead
+    bool kiloText = false;           // drawn in ohms; the text goes to kilo from 1000 up
+};
+
+struct FixedRow
+{
+    const char16_t *label;  // MODE1_RANGE
+    double mul, div;
+    Shown shown;
+    Prefix prefix;
+};
+
+constexpr Word kAcTopWord = {u"", u"7", u"5", u"0", u"", u"V"};
+
+// Voltage ("ACV", "DCV"): the milli lamp is the only prefix.
+constexpr Row kVoltageRows[] = {
+    // bound      mul  div  shown                  prefix          word
+    {0.12,       1e3, 1,   {u"000.0000", 3, 4}, Prefix::Milli, {u"", u"1", u"0", u"0", u"M2", u"V"}},
+    {1.2,        1,   1,   {u"0.000000", 1, 6}, Prefix::None,  {u"", u"", u"", u"1", u"", u"V"}},
+    {12,         1,   1,   {u"00.00000", 2, 5}, Prefix::None,  {u"", u"", u"1", u"0", u"", u"V"}},
+    {120,        1,   1,   {u"000.0000", 3, 4}, Prefix::None,  {u"", u"1", u"0", u"0", u"", u"V"}},
+    {kOtherwise, 1,   1,   {u"0000.000", 4, 3}, Prefix::None,  {u"1", u"0", u"0", u"0", u"", u"V"}, nullptr, true},
+};
+constexpr FixedRow kVoltageFixed[] = {
+    {u"100mV", 1e3, 1, {u"000.0000", 3, 4}, Prefix::Milli},
+    {u"1V",    1,   1, {u"0.000000", 1, 6}, Prefix::None},
+    {u"10V",   1,   1, {u"00.00000", 2, 5}, Prefix::None},
+    {u"100V",  1,   1, {u"000.0000", 3, 4}, Prefix::None},
+    {u"750V",  1,   1, {u"0000.000", 4, 3}, Prefix::None},
+    {u"1000V", 1,   1, {u"0000.000", 4, 3}, Prefix::None},
+};
+constexpr Lamp kVoltageLamps[] = {Lamp::T_min_LAB1};
+
+// Current ("ACI", "DCI"): alternating current has no microampere row.
+constexpr Row kCurrentRows[] = {
+    {0.00012,    1e6, 1, {u"000.0000", 3, 4}, Prefix::Micro, {u"", u"1", u"0", u"0", u"U2", u"A"}, u"DCI"},
+    {0.0012,     1e3, 1, {u"0.000000", 1, 6}, Prefix::Milli, {u"", u"", u"", u"1", u"M2", u"A"}},
+    {0.012,      1e3, 1, {u"00.00000", 2, 5}, Prefix::Milli, {u"", u"", u"1", u"0", u"M2", u"A"}},
+    {0.12,       1e3, 1, {u"000.0000", 3, 4}, Prefix::Milli, {u"", u"1", u"0", u"0", u"M2", u"A"}},
+    {1.2,        1,   1, {u"0.000000", 1, 6}, Prefix::None,  {u"", u" ", u" ", u"1", u" ", u"A"}},
+    {kOtherwise, 1,   1, {u"00.00000", 2, 5}, Prefix::None,  {u"", u"", u"1", u"0", u"", u"A"}},
+};
+constexpr FixedRow kCurrentFixed[] = {
+    {u"100uA", 1e6, 1, {u"000.0000", 3, 4}, Prefix::Micro},
+    {u"1mA",   1e3, 1, {u"0.000000", 1, 6}, Prefix::Milli},
+    {u"10mA",  1e3, 1, {u"00.00000", 2, 5}, Prefix::Milli},
+    {u"100mA", 1e3, 1, {u"000.0000", 3, 4}, Prefix::Milli},
+    {u"1A",    1,   1, {u"0.000000", 1, 6}, Prefix::None},
+    {u"10A",   1,   1, {u"00.00000", 2, 5}, Prefix::None},
+};
+constexpr Lamp kCurrentLamps[] = {Lamp::T_min_LAB1, Lamp::T_u_LAB1};
+
+// Resistance ("2W", "4W"): the 1 kOhm decade is drawn in ohms.
+constexpr Row kResistanceRows[] = {
+    {120,        1, 1,   {u"000.0000", 3, 4}, Prefix::None, {u"", u"1", u"0", u"0", u"", u"ohm"}},
+    {1200,       1, 1,   {u"0000.000", 4, 3}, Prefix::None, {u"", u"", u"", u"1", u"K", u"ohm"}, nullptr, false, true},
+    {12000,      1, 1e3, {u"00.00000", 2, 5}, Prefix::Kilo, {u"", u"", u"1", u"0", u"K", u"ohm"}},
+    {120000,     1, 1e3, {u"000.0000", 3, 4}, Prefix::Kilo, {u"", u"1", u"0", u"0", u"K", u"ohm"}},
+    {1200000,    1, 1e6, {u"0.000000", 1, 6}, Prefix::Mega, {u"", u"", u"", u"1", u"M", u"ohm"}},
+    {12000000,   1, 1e6, {u"00.00000", 2, 5}, Prefix::Mega, {u"", u"", u"1", u"0", u"M", u"ohm"}},
+    {kOtherwise, 1, 1e6, {u"000.0000", 3, 4}, Prefix::Mega, {u"", u"1", u"0", u"0", u"M", u"ohm"}},
+};
+constexpr FixedRow kResistanceFixed[] = {
+    {u"100",  1, 1,   {u"000.0000", 3, 4}, Prefix::None},
+    {u"1K",   1, 1e3, {u"0.000000", 1, 6}, Prefix::Kilo},
+    {u"10K",  1, 1e3, {u"00.00000", 2, 5}, Prefix::Kilo},
+    {u"100K", 1, 1e3, {u"000.0000", 3, 4}, Prefix::Kilo},
+    {u"1M",   1, 1e6, {u"0.000000", 1, 6}, Prefix::Mega},
+    {u"10M",  1, 1e6, {u"00.00000", 2, 5}, Prefix::Mega},
+    {u"100M", 1, 1e6, {u"000.0000", 3, 4}, Prefix::Mega},
+};
+constexpr Lamp kResistanceLamps[] = {Lamp::T_K_LAB1, Lamp::T_M_LAB1};
+
+// Frequency and period ("Hz", "P"): text only; the value scaling draws.
+constexpr Row kFrequencyRows[] = {
+    {kZeroRow,   1,   1,   {u"0000.000", 4, 3}, Prefix::None},
+    {0.00012,    1e6, 1,   {u"000.0000", 3, 4}, Prefix::Micro},
+    {0.0012,     1e3, 1,   {u"0.000000", 1, 6}, Prefix::Milli},
+    {0.012,      1e3, 1,   {u"00.00000", 2, 5}, Prefix::Milli},
+    {0.12,       1e3, 1,   {u"000.0000", 3, 4}, Prefix::Milli},
+    {1.2,        1,   1,   {u"0.000000", 1, 6}, Prefix::None},
+    {12,         1,   1,   {u"00.00000", 2, 5}, Prefix::None},
+    {120,        1,   1,   {u"000.0000", 3, 4}, Prefix::None},
+    {1200,       1,   1,   {u"0000.000", 4, 3}, Prefix::None},
+    {12000,      1,   1e3, {u"00.00000", 2, 5}, Prefix::Kilo},
+    {120000,     1,   1e3, {u"000.0000", 3, 4}, Prefix::Kilo},
+    {1200000,    1,   1e6, {u"0.000000", 1, 6}, Prefix::Mega},
+    {12000000,   1,   1e6, {u"00.00000", 2, 5}, Prefix::Mega},
+    {kOtherwise, 1,   1e6, {u"000.0000", 3, 4}, Prefix::Mega},
+};
+
+// Diode, continuity and temperature: one row each, no range, no lamp.
+constexpr Shown kDiodeShown = {u"0.000000", 1, 6};
+constexpr Shown kContinuityShown = {u"0000.000", 4, 3};
+constexpr Shown kTemperatureShown = {u"0000.000", 4, 3};
+// A temperature sensor that is not connected reads 4000 degrees.
+constexpr char16_t kNoSensor[] = u"4000.000";
+
+enum class Kind { Ranged, Frequency, Diode, Continuity, Temperature };
+
+struct Ranged
+{
+    std::span<const Row> autoRows;
+    std::span<const FixedRow> fixedRows;
+    std::span<const Lamp> prefixLamps;  // an automatic row darkens these, then lights its own
+    bool emptiedFirst;                  // DISPLAY1 is emptied before the row runs
+};
+constexpr Ranged kVoltage = {kVoltageRows, kVoltageFixed, kVoltageLamps, false};
+constexpr Ranged kCurrent = {kCurrentRows, kCurrentFixed, kCurrentLamps, false};
+constexpr Ranged kResistance = {kResistanceRows, kResistanceFixed, kResistanceLamps, true};
+
+struct Function
+{
+    const char16_t *code;  // MODE1
+    Kind kind;
+    const Ranged *ranged;
+    const char16_t *unit;
+};
+constexpr Function kFunctions[] = {
+    {u"ACV",     Kind::Ranged,      &kVoltage,    u"V"},
+    {u"DCV",     Kind::Ranged,      &kVoltage,    u"V"},
+    {u"ACI",     Kind::Ranged,      &kCurrent,    u"A"},
+    {u"DCI",     Kind::Ranged,      &kCurrent,    u"A"},
+    {u"2W",      Kind::Ranged,      &kResistance, u"Ohm"},
+    {u"4W",      Kind::Ranged,      &kResistance, u"Ohm"},
+    {u"Hz",      Kind::Frequency,   nullptr,      u"Hz"},
+    {u"P",       Kind::Frequency,   nullptr,      u"s"},
+    {u"DIODE",   Kind::Diode,       nullptr,      u"V"},
+    {u"CONTINU", Kind::Continuity,  nullptr,      u"Ohm"},
+    {u"C",       Kind::Temperature, nullptr,      u"C"},
+    {u"F",       Kind::Temperature, nullptr,      u"F"},
+};
+
+const Function *findFunction(const QString &code)
+{
+    for (const Function &f : kFunctions)
+        if (code == QStringView(f.code))
+            return &f;
+    return nullptr;
+}
+
+bool display2Free(const shell::PanelState &s)
+{
+    return !s.MODE2_ON && !s.HOLD_ON && !s.REL_ON;
+}
+
+void spell(display::DisplayModel &d, const Word &w)
+{
+    display::ClearDIS2(d);
+    display::DIS2_SHOW_RANGE(d, w[0], w[1], w[2], w[3], w[4], w[5]);
+}
+
+// Text, drawing and unit word of one row, automatic or fixed.
+void showRow(Panel &p, double x, double mul, double div, const Shown &shown, Prefix prefix,
+             QStringView unit, bool kiloText)
+{
+    QString &text = p.state.DISPLAY1;
+    text = scaled(x, mul, div, shown);
+    display::DIS1_READ_SHOW(p, text, shown.integers, shown.decimals, x < 0);
+    if (kiloText && x >= 1000)
+        text = scaled(x, 1, 1000, shown) + unitWord(Prefix::Kilo, unit);
+    else
+        text += unitWord(prefix, unit);
+}
+
+void showRanged(Panel &p, const Function &f, double x)
+{
+    shell::PanelState &s = p.state;
+    const Ranged &r = *f.ranged;
+    if (r.emptiedFirst)
+        s.DISPLAY1.clear();
+    if (s.MODE1_RANGE == u"AUTO") {
+        const double a = std::fabs(x);
+        const Row *row = nullptr;
+        for (const Row &candidate : r.autoRows)
+            if (a < candidate.bound && (!candidate.only || s.MODE1 == QStringView(candidate.only))) {
+                row = &candidate;
+                break;
+            }
+        if (!row)
+            row = &r.autoRows.back();  // a NaN never comes: the field converted
+        for (Lamp lamp : r.prefixLamps)
+            p.display.setLit(lamp, false);
+        display::lightPrefix(p.display, row->prefix, 1);
+        if (display2Free(s))
+            spell(p.display, row->acWord && !p.display.isLit(Lamp::DC_LAB1) ? kAcTopWord : row->word);
+        showRow(p, x, row->mul, row->div, row->shown, row->prefix, f.unit, row->kiloText);
+        return;
+    }
+    for (const FixedRow &row : r.fixedRows)
+        if (s.MODE1_RANGE == QStringView(row.label))
+            return showRow(p, x, row.mul, row.div, row.shown, row.prefix, f.unit, false);
+    // A range label without a row: nothing drawn. Resistance was emptied;
+    // voltage and current keep the reply as it came.
+}
+
+void showFrequency(Panel &p, const Function &f, double x, QStringView field)
+{
+    const Row &row = rowByMagnitude(std::span<const Row>(kFrequencyRows), std::fabs(x));
+    p.state.DISPLAY1 = scaled(x, row.mul, row.div, row.shown) + unitWord(row.prefix, f.unit);
+    QString copy = field.toString();
+    (void)display::CHK_READ_RANGE(p, copy);  // the field converted, so it draws
+}
+
+// Diode and continuity read "OPEN" beyond the display.
+void showTestRow(Panel &p, double x, const Shown &shown, QStringView unit)
+{
+    QString &text = p.state.DISPLAY1;
+    text = scaled(x, 1, 1, shown);
+    display::DIS1_READ_SHOW(p, text, shown.integers, shown.decimals, x < 0);
+    if (p.state.DIS1_OL)
+        text = QStringLiteral("OPEN");
+    else
+        text += unitWord(Prefix::None, unit);
+}
+
+void showTemperature(Panel &p, const Function &f, double x)
+{
+    QString &text = p.state.DISPLAY1;
+    text = scaled(x, 1, 1, kTemperatureShown);
+    display::DIS1_READ_SHOW(p, text, kTemperatureShown.integers, kTemperatureShown.decimals, x < 0);
+    if (text == QStringView(kNoSensor))
+        text = kDetect;
+    else
+        text += unitWord(Prefix::None, f.unit);
+}
+
+} // namespace
+
+void showDisplay1Reading(Panel &p, QStringView field, QStringView reply)
+{
+    const Function *f = findFunction(p.state.MODE1);
+    if (!f) {
+        p.state.DISPLAY1 = replyText(reply);
+        return;
+    }
+    if (f->kind == Kind::Ranged)
+        p.state.DISPLAY1 = replyText(reply);  // stays when the range label has no row
+    const std::optional<double> x = rt::toNumber(field);
+    if (!x) {
+        p.state.DISPLAY1.clear();
+        return;
+    }
+    switch (f->kind) {
+    case Kind::Ranged:      return showRanged(p, *f, *x);
+    case Kind::Frequency:   return showFrequency(p, *f, *x, field);
+    case Kind::Diode:       return showTestRow(p, *x, kDiodeShown, f->unit);
+    case Kind::Continuity:  return showTestRow(p, *x, kContinuityShown, f->unit);
+    case Kind::Temperature: return showTemperature(p, *f, *x);
+    }
+}
+
+} // namespace reading
