@@ -92,7 +92,7 @@ public:
         for (int k = 1; k <= n; ++k) {
             m_c.showStatus(u"Write Data"_s, kWriteGreen);
             std::optional<QString> reading;
-            if (shell::mayTalk(p, shell::Sender::Scanner))
+            if (shell::mayTalk(p, shell::Asker::Scanner))
                 reading = p.link.Read();
             if (!reading) {
                 if (!m_c.run.stopAsked())
@@ -226,7 +226,7 @@ FetchEnd SCAN_FETCH_RESULTS(ScanContext &s, QString *why)
     for (int tries = 1;; ++tries) {
         const bool triggered = c.EXT_TRIGGER || send(s, u"*trg\\10"_s);
         std::optional<QString> reply;
-        if (triggered && shell::mayTalk(p, shell::Sender::Scanner))
+        if (triggered && shell::mayTalk(p, shell::Asker::Scanner))
             reply = p.link.ReadUnasked();
         if (c.run.stopAsked())
             return FetchEnd::Stopped;  // the end-of-pass line may still come
