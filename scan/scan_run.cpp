@@ -6,7 +6,7 @@
 
 #include "scan/pass_fetch.h"
 #include "scan/run_parts.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "scan/scanner_waits.h"
 #include "core/link_gate.h"
 #include "core/panel.h"

@@ -1,7 +1,7 @@
 #include "scan/scanner_waits.h"
 
 #include "scan/scan_controls.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "core/link_gate.h"
 #include "core/panel.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/link_gate.h"
 #include "scan/scan_controls.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "scan/scan_run.h"
 #include "scan/scanner_readback.h"
 #include "scan/setup_files.h"
