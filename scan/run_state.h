@@ -10,7 +10,7 @@
 
 namespace scan {
 
-enum class RunPhase {
+enum class ScanPhase {
     Idle,         // the window is open and talks to nobody
     ReadingBack,  // the scanner's state is read back at opening
     Running,      // a scan or step run, from its start to its end or Stop
@@ -19,7 +19,7 @@ enum class RunPhase {
 class RunState
 {
 public:
-    RunPhase phase() const { return m_phase; }
+    ScanPhase phase() const { return m_phase; }
     // Stop was clicked (or the program is ending) while the run waited on
     // the instrument: the run ends once the wait gives way, rather than Stop
     // talking across it.
@@ -31,13 +31,13 @@ public:
     // read: it may still come after a stop.
     bool passArmed() const { return m_passArmed; }
 
-    bool holdsLine() const { return m_phase != RunPhase::Idle; }
-    bool running() const { return m_phase == RunPhase::Running; }
-    bool readingBack() const { return m_phase == RunPhase::ReadingBack; }
+    bool holdsLine() const { return m_phase != ScanPhase::Idle; }
+    bool running() const { return m_phase == ScanPhase::Running; }
+    bool readingBack() const { return m_phase == ScanPhase::ReadingBack; }
 
 private:
     friend class ScanControls;
-    RunPhase m_phase = RunPhase::Idle;
+    ScanPhase m_phase = ScanPhase::Idle;
     bool m_stopAsked = false;
     bool m_quitAsked = false;
     bool m_passArmed = false;

@@ -20,15 +20,15 @@ ScanControls::ScanControls(QObject *parent) : QObject(parent)
     connect(&table, &ChannelTable::changed, this, &ScanControls::changed);
 }
 
-void ScanControls::setPhase(RunPhase phase, shell::PanelState &panel)
+void ScanControls::setPhase(ScanPhase phase, shell::PanelState &panel)
 {
-    const bool released = m_run.holdsLine() && phase == RunPhase::Idle;
+    const bool released = m_run.holdsLine() && phase == ScanPhase::Idle;
     m_run.m_phase = phase;
-    if (phase != RunPhase::ReadingBack)
+    if (phase != ScanPhase::ReadingBack)
         m_run.m_stopAsked = false;
-    if (phase == RunPhase::ReadingBack)
+    if (phase == ScanPhase::ReadingBack)
         m_run.m_quitAsked = false;
-    if (phase == RunPhase::Running)
+    if (phase == ScanPhase::Running)
         m_run.m_passArmed = false;
     panel.scanRunning = m_run.holdsLine();
     panel.scanReadingBack = m_run.readingBack();
@@ -37,7 +37,7 @@ void ScanControls::setPhase(RunPhase phase, shell::PanelState &panel)
         emit lineReleased();
 }
 
-PhaseScope::PhaseScope(ScanControls &c, RunPhase phase, shell::PanelState &panel, std::function<void()> leave)
+PhaseScope::PhaseScope(ScanControls &c, ScanPhase phase, shell::PanelState &panel, std::function<void()> leave)
     : m_c(c), m_panel(panel), m_leave(std::move(leave))
 {
     m_c.setPhase(phase, m_panel);
@@ -56,7 +56,7 @@ PhaseScope::~PhaseScope()
         }
     }
     if (m_c.run.holdsLine())
-        m_c.setPhase(RunPhase::Idle, m_panel);
+        m_c.setPhase(ScanPhase::Idle, m_panel);
 }
 
 ControlsEnabled controlsEnabled(const ScanControls &c)

@@ -84,7 +84,7 @@ public:
     // Entering a phase starts it afresh: Running forgets an earlier Stop
     // and armed pass, ReadingBack an earlier Quit. Idle lets go of the
     // line (lineReleased); quitAsked stays for the window to read.
-    void setPhase(RunPhase phase, shell::PanelState &panel);
+    void setPhase(ScanPhase phase, shell::PanelState &panel);
     // Quit has been taken and the window is on its way out: nothing in it
     // takes the user's hand any more, also while its last exchange waits.
     bool closing = false;
@@ -161,7 +161,7 @@ private:
 class PhaseScope
 {
 public:
-    PhaseScope(ScanControls &c, RunPhase phase, shell::PanelState &panel, std::function<void()> leave = {});
+    PhaseScope(ScanControls &c, ScanPhase phase, shell::PanelState &panel, std::function<void()> leave = {});
     ~PhaseScope();
     PhaseScope(const PhaseScope &) = delete;
     PhaseScope &operator=(const PhaseScope &) = delete;

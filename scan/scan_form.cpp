@@ -56,12 +56,12 @@ bool Quit_BUTT_Click(ScanContext &s)
 bool letGoForProgramEnd(ScanContext &s)
 {
     switch (s.controls.run.phase()) {
-    case RunPhase::Idle:
+    case ScanPhase::Idle:
         return true;
-    case RunPhase::ReadingBack:
+    case ScanPhase::ReadingBack:
         Quit_BUTT_Click(s);
         return false;
-    case RunPhase::Running:
+    case ScanPhase::Running:
         STOP_BUTT_Click(s);
         return !s.controls.run.holdsLine();
     }

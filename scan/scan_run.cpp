@@ -19,37 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace scan {
 
-// ---- what the run and its fetch share (run_parts.h) ----
-
-QString channelName(int i)
-{
-    return u"1"_s + QString::number(i + 1).rightJustified(2, u'0');
-}
-
-double valueOf(QStringView box)
-{
-    return rt::leadingNumber(box);
-}
-
-bool send(ScanContext &s, const QString &command)
-{
-    return shell::send(s.panel, command, shell::Asker::Scanner);
-}
-
-QString lastLinkError(ScanContext &s)
-{
-    const QString why = s.panel.link.lastErrorText();
-    return why.isEmpty() ? u"The instrument did not take a command."_s : why;
-}
-
-void openRow(ScanControls &c)
-{
-    for (ScanGridModel &grid : c.Scan_Grid)
-        grid.setDataRows(c.SCAN_ROW);
-}
-
-// ---- the run ----
-
 namespace {
 
 // Rows a file and the grids take; the 10,000th row starts over.
@@ -120,7 +89,7 @@ void finishRun(ScanContext &s)
     c.Repeat_TEXT = u"1"_s;
     SCAN_TABLE_UNLOCK(c);
     c.hideStatus();
-    c.setPhase(RunPhase::Idle, s.panel.state);
+    c.setPhase(ScanPhase::Idle, s.panel.state);
 }
 
 // A tick that cannot go on ends the run as Stop does, and says why.
@@ -180,7 +149,7 @@ void startRun(ScanContext &s, RunKind kind)
     SCAN_TABLE_LOCK(c);
     // A start that does not end with a pass armed ends the run as Stop
     // does, whichever way it leaves.
-    PhaseScope phase(c, RunPhase::Running, p.state, [&s] { finishRun(s); });
+    PhaseScope phase(c, ScanPhase::Running, p.state, [&s] { finishRun(s); });
     c.SCAN_ROW = 0;
     c.passNumber = 0;
     c.touch();

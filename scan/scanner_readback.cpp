@@ -84,7 +84,7 @@ public:
     void run(const OpenWaitInput &input)
     {
         // Idle again however the read-back ends, its progress hidden.
-        const PhaseScope phase(m_c, RunPhase::ReadingBack, m_p.state, [this] { m_c.hideStatus(); });
+        const PhaseScope phase(m_c, ScanPhase::ReadingBack, m_p.state, [this] { m_c.hideStatus(); });
         const ScannerWaits waits(m_p, m_c, input);
         readAll();
     }

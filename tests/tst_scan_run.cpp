@@ -601,7 +601,7 @@ void TestScanRun::phaseScopeEndsIdleOnEveryWayOut()
     QSignalSpy released(&t.c, &scan::ScanControls::lineReleased);
     int ended = 0;
     try {
-        const scan::PhaseScope phase(t.c, scan::RunPhase::ReadingBack, t.f.state, [&] { ++ended; });
+        const scan::PhaseScope phase(t.c, scan::ScanPhase::ReadingBack, t.f.state, [&] { ++ended; });
         QVERIFY(t.c.run.readingBack());
         QVERIFY(t.f.state.scanRunning);
         throw std::runtime_error("a failure deep inside");
@@ -614,7 +614,7 @@ void TestScanRun::phaseScopeEndsIdleOnEveryWayOut()
 
     // Its own ending throwing leaves it Idle too.
     try {
-        const scan::PhaseScope phase(t.c, scan::RunPhase::Running, t.f.state,
+        const scan::PhaseScope phase(t.c, scan::ScanPhase::Running, t.f.state,
                                      [] { throw std::runtime_error("the ending fails"); });
     } catch (...) {
         QFAIL("the ending's failure got out");
@@ -622,7 +622,7 @@ void TestScanRun::phaseScopeEndsIdleOnEveryWayOut()
     QVERIFY(!t.c.run.holdsLine());
 
     {
-        scan::PhaseScope phase(t.c, scan::RunPhase::Running, t.f.state, [&] { ++ended; });
+        scan::PhaseScope phase(t.c, scan::ScanPhase::Running, t.f.state, [&] { ++ended; });
         phase.keep();
     }
     QVERIFY(t.c.run.running());

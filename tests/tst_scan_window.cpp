@@ -366,7 +366,7 @@ void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()
     // A run has Quit disabled: the close box does nothing either, but say
     // why in one line.
     Panel &panel = m.window->panel();
-    form->controls().setPhase(scan::RunPhase::Running, panel.state);
+    form->controls().setPhase(scan::ScanPhase::Running, panel.state);
     QVERIFY(!form->Quit_BUTT->isEnabled());
     const int lines = panel.status.lineCount();
     QVERIFY(!sub->close());
@@ -376,7 +376,7 @@ void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()
     QCOMPARE(panel.status.lines().back(), QString::fromUtf16(shell::kScanRefusal));
 
     const int rateQueries = m.queriesSent(u"sens:det:rate?"_s);
-    form->controls().setPhase(scan::RunPhase::Idle, panel.state);
+    form->controls().setPhase(scan::ScanPhase::Idle, panel.state);
     QVERIFY(sub->close());
     QVERIFY(!m.menuShown());
     QCOMPARE(m.queriesSent(u"sens:det:rate?"_s), rateQueries + 1);
