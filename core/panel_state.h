@@ -202,11 +202,4 @@ struct PanelState
     qint16 AVER_DISP_SEL = 0;     // index into kStatisticCodes
 };
 
-// While a fast loop runs the instrument streams its samples: a query from
-// anyone else would take a sample as its reply.
-inline bool instrumentStreaming(const PanelState &state)
-{
-    return state.runPhase == RunPhase::FastLoop;
-}
-
 } // namespace shell
