@@ -437,21 +437,26 @@ void TestWaitGestures::heldInputComesAfterTheWaitInOrder()
     QCOMPARE(heardClicks.count(), 1);
 }
 
+enum class Turn { TwoNotches, AcrossARefusedPress, OnPastTheWait };
+Q_DECLARE_METATYPE(Turn)
+
 void TestWaitGestures::wheelInsideAWaitIsRefused_data()
 {
-    QTest::addColumn<bool>("insideARefusedPress");
-    QTest::newRow("two notches over the Interval box") << false;
-    QTest::newRow("the same, while a refused press on Load is down") << true;
+    QTest::addColumn<Turn>("turn");
+    QTest::newRow("two notches over the Interval box") << Turn::TwoNotches;
+    QTest::newRow("the same, while a refused press on Load is down") << Turn::AcrossARefusedPress;
+    QTest::newRow("a turn going on past the end of the wait") << Turn::OnPastTheWait;
 }
 
-// Two notches of the wheel over the front panel's Interval box inside a
-// pass's wait: one refusal line, the Interval stays, the front panel stays
+// The wheel turned over the front panel's Interval box inside a pass's
+// wait: one refusal line a turn, the Interval stays, the front panel stays
 // behind the scanner window and the focus where it was, also after the
-// wait. A wheel ends no gesture: a refused press on Load, down across the
+// wait, and also for the notches of the turn that come once the wait is
+// over. A wheel ends no gesture: a refused press on Load, down across the
 // wheel, still clicks nothing at its release.
 void TestWaitGestures::wheelInsideAWaitIsRefused()
 {
-    QFETCH(bool, insideARefusedPress);
+    QFETCH(Turn, turn);
     Program program;
     QVERIFY(program.ready);
     QVERIFY(program.openScanner(150));
@@ -462,37 +467,52 @@ void TestWaitGestures::wheelInsideAWaitIsRefused()
     QVERIFY(interval->currentIndex() + 2 < interval->count());  // two notches down would change it
     QPushButton *load = program.load();
     QSignalSpy loads(load, &QPushButton::clicked);
+    const int refusals = turn == Turn::AcrossARefusedPress ? 2 : 1;
     QWidget *focused = nullptr;
+    auto changed = [&] {
+        return QApplication::focusWidget() != focused || program.area()->activeSubWindow() != scanner
+               || program.topWindow() != scanner || interval->currentText() != intervalBefore;
+    };
 
-    enum { Before, Turned, Done } step = Before;
+    enum { Before, Turning, AfterTheWait, Done } step = Before;
     int linesInsideWait = -1;
     bool changedInsideWait = true;
+    bool changedAfterTheWait = false;
+    int before = 0;
     const bool ran = program.scan([&] {
-        if (step != Before || !program.inAPassWait() || program.controls().passNumber != 1)
+        if (step == Before && program.inAPassWait() && program.controls().passNumber == 1) {
+            focused = QApplication::focusWidget();
+            before = program.lines(shell::kScanRefusal);
+            if (turn == Turn::AcrossARefusedPress)
+                User::press(load);
+            User::wheel(interval, interval->rect().center());
+            User::wheel(interval, interval->rect().center());
+            if (turn == Turn::AcrossARefusedPress)
+                User::release(load);
+            step = turn == Turn::OnPastTheWait ? Turning : Done;
+        } else if (step == Turning && program.inAPassWait()) {
+            User::wheel(interval, interval->rect().center());  // the wheel goes on turning
+        } else if (step == Turning && program.betweenPasses()) {
+            User::wheel(interval, interval->rect().center());
+            changedAfterTheWait = changed();
+            step = Done;
+        } else {
             return;
-        focused = QApplication::focusWidget();
-        const int before = program.lines(shell::kScanRefusal);
-        if (insideARefusedPress)
-            User::press(load);
-        User::wheel(interval, interval->rect().center());
-        User::wheel(interval, interval->rect().center());
-        if (insideARefusedPress)
-            User::release(load);
+        }
         linesInsideWait = program.lines(shell::kScanRefusal) - before;
-        changedInsideWait = QApplication::focusWidget() != focused || program.area()->activeSubWindow() != scanner
-                            || program.topWindow() != scanner || interval->currentText() != intervalBefore;
-        step = Turned;
+        changedInsideWait = changed();
     });
     QVERIFY(ran);
-    QCOMPARE(step, Turned);
-    QCOMPARE(linesInsideWait, insideARefusedPress ? 2 : 1);
+    QCOMPARE(step, Done);
+    QCOMPARE(linesInsideWait, refusals);
     QVERIFY(!changedInsideWait);
+    QVERIFY(!changedAfterTheWait);
     QTest::qWait(50);  // anything held comes in
     QCOMPARE(interval->currentText(), intervalBefore);
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(program.area()->activeSubWindow(), scanner);
     QCOMPARE(program.topWindow(), scanner);
-    QCOMPARE(program.lines(shell::kScanRefusal), insideARefusedPress ? 2 : 1);
+    QCOMPARE(program.lines(shell::kScanRefusal), refusals);
     QCOMPARE(loads.count(), 0);
     QVERIFY(!load->isDown());
     QVERIFY2(program.messages.messages().isEmpty(), qPrintable(program.messages.messages().value(0).text));

@@ -227,10 +227,17 @@ private:
     {
         if (heard(rule, controlUnder(window, wheel->position())))
             return false;
-        const bool sameTurn = m_wheelTurn.isValid() && m_wheelTurn.elapsed() < kWheelTurnMs
-                              && wheel->phase() != Qt::ScrollBegin;
-        if (!sameTurn)
-            refuse(rule);
+        refuse(rule);
+        m_wheelTurn.start();
+        return true;
+    }
+
+    // The further notches of a refused turn do nothing, also those that
+    // come once the wait is over.
+    bool restOfARefusedTurn(const QWheelEvent *wheel)
+    {
+        if (!m_wheelTurn.isValid() || m_wheelTurn.elapsed() >= kWheelTurnMs || wheel->phase() == Qt::ScrollBegin)
+            return false;
         m_wheelTurn.start();
         return true;
     }
@@ -293,6 +300,8 @@ private:
         const QEvent::Type type = event->type();
         if (startsSomething(event))
             m_wheelTurn.invalidate();  // a wheel turned after it is a new turn
+        if (type == QEvent::Wheel)
+            return restOfARefusedTurn(static_cast<const QWheelEvent *>(event));
         if (isMousePress(type)) {
             // A press of a button whose release never came here starts anew.
             m_refusedButtons &= ~static_cast<const QMouseEvent *>(event)->button();
