@@ -11,6 +11,9 @@
 //   window comes forward, the focus stays, and its release clicks nothing.
 // - Input held by a wait reaches its control after the wait, in the order
 //   it came; what the wait hears acts inside it.
+// - A wheel inside a wait is refused as a press is, and ends no earlier
+//   gesture; a refused press whose release never comes here ends at the next
+//   press of its key or button.
 
 #include "core/link_gate.h"
 #include "core/panel.h"
@@ -29,9 +32,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +65,17 @@ struct User
     }
     static void move(QWidget *w, QPoint at) { QTest::mouseMove(windowOf(w), inWindow(w, at)); }
     static void keyPress(QWidget *w, Qt::Key key) { QTest::keyPress(windowOf(w), key); }
+    // One notch of the wheel, towards the user, as the window system gives
+    // it: spontaneous, so the widget under it may take the focus.
+    static void wheel(QWidget *w, QPoint at)
+    {
+        QWindow *window = windowOf(w);
+        const QPointF local = inWindow(w, at);
+        QWheelEvent notch(local, window->mapToGlobal(local), QPoint(), QPoint(0, -120), QGuiApplication::mouseButtons(),
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&notch);
+        qApp->notify(window, &notch);
+    }
     static void keyRelease(QWidget *w, Qt::Key key) { QTest::keyRelease(windowOf(w), key); }
 };
 
@@ -170,6 +186,10 @@ private Q_SLOTS:
     void refusedPressChangesNothingOnScreen_data();
     void refusedPressChangesNothingOnScreen();
     void heldInputComesAfterTheWaitInOrder();
+    void wheelInsideAWaitIsRefused_data();
+    void wheelInsideAWaitIsRefused();
+    void refusedPressWhoseReleaseNeverCame_data();
+    void refusedPressWhoseReleaseNeverCame();
 };
 
 void TestWaitGestures::buttonPressedBeforeAWaitClicksAfterIt_data()
@@ -415,6 +435,141 @@ void TestWaitGestures::heldInputComesAfterTheWaitInOrder()
     QTRY_COMPARE(recorder->got, (QList<QEvent::Type>{QEvent::MouseMove, QEvent::MouseMove, QEvent::MouseButtonRelease}));
     QCOMPARE(refusals, 0);
     QCOMPARE(heardClicks.count(), 1);
+}
+
+enum class Turn { TwoNotches, AcrossARefusedPress, OnPastTheWait };
+Q_DECLARE_METATYPE(Turn)
+
+void TestWaitGestures::wheelInsideAWaitIsRefused_data()
+{
+    QTest::addColumn<Turn>("turn");
+    QTest::newRow("two notches over the Interval box") << Turn::TwoNotches;
+    QTest::newRow("the same, while a refused press on Load is down") << Turn::AcrossARefusedPress;
+    QTest::newRow("a turn going on past the end of the wait") << Turn::OnPastTheWait;
+}
+
+// The wheel turned over the front panel's Interval box inside a pass's
+// wait: one refusal line a turn, the Interval stays, the front panel stays
+// behind the scanner window and the focus where it was, also after the
+// wait, and also for the notches of the turn that come once the wait is
+// over. A wheel ends no gesture: a refused press on Load, down across the
+// wheel, still clicks nothing at its release.
+void TestWaitGestures::wheelInsideAWaitIsRefused()
+{
+    QFETCH(Turn, turn);
+    Program program;
+    QVERIFY(program.ready);
+    QVERIFY(program.openScanner(150));
+    QMdiSubWindow *scanner = qobject_cast<QMdiSubWindow *>(program.form->parentWidget());
+    QVERIFY(scanner);
+    QComboBox *interval = program.frontPanel()->Speed_TIME;
+    const QString intervalBefore = interval->currentText();
+    QVERIFY(interval->currentIndex() + 2 < interval->count());  // two notches down would change it
+    QPushButton *load = program.load();
+    QSignalSpy loads(load, &QPushButton::clicked);
+    const int refusals = turn == Turn::AcrossARefusedPress ? 2 : 1;
+    QWidget *focused = nullptr;
+    auto changed = [&] {
+        return QApplication::focusWidget() != focused || program.area()->activeSubWindow() != scanner
+               || program.topWindow() != scanner || interval->currentText() != intervalBefore;
+    };
+
+    enum { Before, Turning, AfterTheWait, Done } step = Before;
+    int linesInsideWait = -1;
+    bool changedInsideWait = true;
+    bool changedAfterTheWait = false;
+    int before = 0;
+    const bool ran = program.scan([&] {
+        if (step == Before && program.inAPassWait() && program.controls().passNumber == 1) {
+            focused = QApplication::focusWidget();
+            before = program.lines(shell::kScanRefusal);
+            if (turn == Turn::AcrossARefusedPress)
+                User::press(load);
+            User::wheel(interval, interval->rect().center());
+            User::wheel(interval, interval->rect().center());
+            if (turn == Turn::AcrossARefusedPress)
+                User::release(load);
+            step = turn == Turn::OnPastTheWait ? Turning : Done;
+        } else if (step == Turning && program.inAPassWait()) {
+            User::wheel(interval, interval->rect().center());  // the wheel goes on turning
+        } else if (step == Turning && program.betweenPasses()) {
+            User::wheel(interval, interval->rect().center());
+            changedAfterTheWait = changed();
+            step = Done;
+        } else {
+            return;
+        }
+        linesInsideWait = program.lines(shell::kScanRefusal) - before;
+        changedInsideWait = changed();
+    });
+    QVERIFY(ran);
+    QCOMPARE(step, Done);
+    QCOMPARE(linesInsideWait, refusals);
+    QVERIFY(!changedInsideWait);
+    QVERIFY(!changedAfterTheWait);
+    QTest::qWait(50);  // anything held comes in
+    QCOMPARE(interval->currentText(), intervalBefore);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(program.area()->activeSubWindow(), scanner);
+    QCOMPARE(program.topWindow(), scanner);
+    QCOMPARE(program.lines(shell::kScanRefusal), refusals);
+    QCOMPARE(loads.count(), 0);
+    QVERIFY(!load->isDown());
+    QVERIFY2(program.messages.messages().isEmpty(), qPrintable(program.messages.messages().value(0).text));
+}
+
+void TestWaitGestures::refusedPressWhoseReleaseNeverCame_data()
+{
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("Space on the focused button") << true;
+    QTest::newRow("the left button") << false;
+}
+
+// A press on Load refused inside a wait whose release went to another
+// program's window: the program never sees it. After the run a whole press
+// and release on Load clicks it once, and it is drawn up again.
+void TestWaitGestures::refusedPressWhoseReleaseNeverCame()
+{
+    QFETCH(bool, keyboard);
+    Program program;
+    QVERIFY(program.ready);
+    QVERIFY(program.openScanner(150));
+    QPushButton *load = program.load();
+    QSignalSpy clicks(load, &QPushButton::clicked);
+
+    int linesAtPress = -1;
+    const bool ran = program.scan([&] {
+        if (linesAtPress >= 0 || !program.inAPassWait() || program.controls().passNumber != 1)
+            return;
+        const int before = program.lines(shell::kScanRefusal);
+        if (keyboard) {
+            load->setFocus();
+            User::keyPress(load, Qt::Key_Space);
+        } else {
+            User::press(load);
+        }
+        linesAtPress = program.lines(shell::kScanRefusal) - before;
+    });
+    QVERIFY(ran);
+    QCOMPARE(linesAtPress, 1);
+    QTest::qWait(50);  // anything held comes in
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(!load->isDown());
+
+    if (keyboard) {
+        QCOMPARE(QApplication::focusWidget(), load);
+        User::keyPress(load, Qt::Key_Space);
+        QVERIFY(load->isDown());
+        User::keyRelease(load, Qt::Key_Space);
+    } else {
+        User::press(load);
+        QVERIFY(load->isDown());
+        User::release(load);
+    }
+    QTRY_COMPARE(clicks.count(), 1);
+    QVERIFY(!load->isDown());
+    QCOMPARE(program.lines(shell::kScanRefusal), 1);
+    QVERIFY2(program.messages.messages().isEmpty(), qPrintable(program.messages.messages().value(0).text));
 }
 
 QTEST_MAIN(TestWaitGestures)

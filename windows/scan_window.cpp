@@ -160,7 +160,7 @@ Scan_Form::Scan_Form(Panel &panel, QWidget *parent)
     m_context.inputDuringWaits = [this](std::function<void()> refused) -> std::shared_ptr<void> {
         return std::make_shared<windows::InputDuringWaits>(
             m_context.panel.link,
-            windows::WaitInput{[this](const QObject *target) { return heardDuringWaits(target); }, std::move(refused)});
+            windows::WaitInput{[this](const QObject *target) { return isHeardDuringWaits(target); }, std::move(refused)});
     };
     connect(&m_controls, &ScanControls::changed, this, &Scan_Form::refresh);
     refresh();
@@ -490,7 +490,7 @@ void Scan_Form::hearDuringWaits(QObject *control)
     m_heard.append(control);
 }
 
-bool Scan_Form::heardDuringWaits(const QObject *target) const
+bool Scan_Form::isHeardDuringWaits(const QObject *target) const
 {
     if (target == STOP_BUTT || target == Quit_BUTT || (target && target == parentWidget()))
         return true;

@@ -121,7 +121,7 @@ private:
     void refresh();
     void showStatus();
 
-    bool heardDuringWaits(const QObject *target) const;
+    bool isHeardDuringWaits(const QObject *target) const;
 
     ScanControls m_controls;
     ScanContext m_context;

@@ -1,11 +1,13 @@
 #include "windows/wait_input.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -20,6 +22,10 @@ namespace {
 // A held event waits this long again while a modal box keeps its window
 // from input.
 constexpr int kModalRetryMs = 50;
+
+// Notches of a wheel closer together than this are one turn of it: one
+// refusal line, however many notches it takes.
+constexpr qint64 kWheelTurnMs = 400;
 
 bool isUserInput(QEvent::Type type)
 {
@@ -132,6 +138,8 @@ protected:
         // focus to anything or brings a window forward; the rest of the
         // input reaches the control it is for, and is judged there.
         if (watched->isWindowType()) {
+            if (type == QEvent::Wheel)
+                return refusedWheel(rule, watched, static_cast<const QWheelEvent *>(event));
             if (!isMousePress(type))
                 return false;
             const auto *mouse = static_cast<const QMouseEvent *>(event);
@@ -145,6 +153,11 @@ protected:
         }
         if (heard(rule, watched))
             return false;
+        // The wheel was judged at its window, which let it reach a control
+        // heard in the wait; what of it climbs past that control to the
+        // ones around it does nothing (held, it would turn them after).
+        if (type == QEvent::Wheel)
+            return true;
         if (startsSomething(event)) {
             remember(event);
             refuse(rule);
@@ -204,6 +217,31 @@ private:
 
     static bool heard(const WaitInput &rule, const QObject *target) { return rule.heard && rule.heard(target); }
 
+    // A wheel turned inside a wait over anything the wait does not hear is
+    // refused as a press is, and at the same point: before the window
+    // system gives the focus to the control under it (a list takes it from
+    // the wheel), which would bring its window forward. It starts a gesture
+    // of its own - one line a turn - and ends none: a refused press down
+    // across it still has its release dropped.
+    bool refusedWheel(const WaitInput &rule, QObject *window, const QWheelEvent *wheel)
+    {
+        if (heard(rule, controlUnder(window, wheel->position())))
+            return false;
+        refuse(rule);
+        m_wheelTurn.start();
+        return true;
+    }
+
+    // The further notches of a refused turn do nothing, also those that
+    // come once the wait is over.
+    bool restOfARefusedTurn(const QWheelEvent *wheel)
+    {
+        if (!m_wheelTurn.isValid() || m_wheelTurn.elapsed() >= kWheelTurnMs || wheel->phase() == Qt::ScrollBegin)
+            return false;
+        m_wheelTurn.start();
+        return true;
+    }
+
     static void refuse(const WaitInput &rule)
     {
         if (rule.refused)
@@ -254,9 +292,16 @@ private:
         }
     }
 
+    // A refused gesture ends at its release, wherever that lands; one whose
+    // release went to another program's window ends at the next press of
+    // its key or button, which starts anew.
     bool restOfARefusedGesture(const QEvent *event)
     {
         const QEvent::Type type = event->type();
+        if (startsSomething(event))
+            m_wheelTurn.invalidate();  // a wheel turned after it is a new turn
+        if (type == QEvent::Wheel)
+            return restOfARefusedTurn(static_cast<const QWheelEvent *>(event));
         if (isMousePress(type)) {
             // A press of a button whose release never came here starts anew.
             m_refusedButtons &= ~static_cast<const QMouseEvent *>(event)->button();
@@ -276,12 +321,18 @@ private:
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
             const auto *key = static_cast<const QKeyEvent *>(event);
             const auto refused = std::find(m_refusedKeys.begin(), m_refusedKeys.end(), key->key());
-            if (refused == m_refusedKeys.end() || (type == QEvent::KeyPress && !key->isAutoRepeat()))
+            if (refused == m_refusedKeys.end())
                 return false;
-            if (type == QEvent::KeyRelease && !key->isAutoRepeat())
+            if (!key->isAutoRepeat()) {
                 m_refusedKeys.erase(refused);
+                return type == QEvent::KeyRelease;
+            }
             return true;
         }
+        if (type == QEvent::TabletPress)
+            m_refusedTablet = false;
+        if (type == QEvent::TouchBegin)
+            m_refusedTouch = false;
         if (m_refusedTablet && (type == QEvent::TabletMove || type == QEvent::TabletRelease)) {
             m_refusedTablet = type != QEvent::TabletRelease;
             return true;
@@ -358,6 +409,7 @@ private:
     std::vector<int> m_refusedKeys;
     bool m_refusedTablet = false;
     bool m_refusedTouch = false;
+    QElapsedTimer m_wheelTurn;  // since the last refused notch; invalid after a press
 };
 
 InputDuringWaits::InputDuringWaits(shell::Class1 &link, WaitInput input)

@@ -5,15 +5,18 @@
 // inside them; everything else of the user's is judged here:
 //
 //  - input to what the window hears acts at once;
-//  - a press on anything else (a mouse button, a key stroke, a touch) is
-//    refused: `refused` is called once, and nothing on screen changes - no
-//    control goes down, no window comes forward, the focus stays; the rest
-//    of that gesture (its moves, its release) does nothing either;
+//  - a press on anything else (a mouse button, a key stroke, a touch) or a
+//    turn of the wheel over it is refused: `refused` is called once, and
+//    nothing on screen changes - no control goes down or turns, no window
+//    comes forward, the focus stays; the rest of that gesture (its moves,
+//    its release, the turn's further notches) does nothing either. It ends
+//    at its release, or, when that went to another program, at the next
+//    press of the same key or button. A wheel ends no earlier gesture;
 //  - every other input (the release of a press made before the wait, key
-//    releases, moves, the wheel) is held and delivered in order once the
-//    wait is over, as the window system holds input in the other waits; so
-//    a gesture begun before a wait ends after it, and no control stays
-//    drawn pressed.
+//    releases, moves) is held and delivered in order once the wait is
+//    over, as the window system holds input in the other waits; so a
+//    gesture begun before a wait ends after it, and no control stays drawn
+//    pressed.
 //
 // Outside a wait input goes as usual; held input goes first. A press that
 // its control refuses anyway for the moment (keepBackPresses) reaches it
@@ -35,7 +38,7 @@ struct WaitInput
     // The objects whose input acts inside a wait; a press is asked for the
     // control under the pointer.
     std::function<bool(const QObject *target)> heard;
-    // Called once for each press or key stroke refused.
+    // Called once for each press, key stroke or turn of the wheel refused.
     std::function<void()> refused;
 };
 
