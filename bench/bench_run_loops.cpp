@@ -160,13 +160,17 @@ struct Bench
             QFile file(saved.filePath(name));
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QList<QByteArray> lines = file.readAll().split('\n');
-            for (qsizetype i = 3; i < lines.size(); ++i) {
-                if (lines[i].isEmpty())
+            // Line by line: an hour's files are never held whole, so counting
+            // them leaves the memory figures as the run left them.
+            for (int header = 0; header < 3 && !file.atEnd(); ++header)
+                file.readLine();
+            while (!file.atEnd()) {
+                const QByteArray line = file.readLine().trimmed();
+                if (line.isEmpty())
                     continue;
                 ++records;
                 // Display 1 is the fifth field: blank when it holds no reading.
-                const QList<QByteArray> fields = lines[i].split(',');
+                const QList<QByteArray> fields = line.split(',');
                 if (blank && (fields.size() < 5 || fields[4].trimmed().isEmpty()))
                     ++*blank;
             }
@@ -200,6 +204,8 @@ void fastRun(benchmark::State &s, int baud, const QString &minutes, bool memory)
             if (++seconds == 60)
                 rssAtOneMinute = residentKb();
         });
+        // The run's own memory, before anything of the benchmark's own.
+        const long rssAtEnd = residentKb();
         const double expected = std::round(runs::runLength(minutes) * 1000 / 16.667);
         const double samples = double(bench.recordsOnDisk());
         s.counters["samples"] = samples;
@@ -208,7 +214,7 @@ void fastRun(benchmark::State &s, int baud, const QString &minutes, bool memory)
         s.counters["wall_s"] = bench.wall;
         if (memory) {
             s.counters["rss_1min_kB"] = double(rssAtOneMinute);
-            s.counters["rss_end_kB"] = double(residentKb());
+            s.counters["rss_end_kB"] = double(rssAtEnd);
         }
     }
 }

@@ -495,10 +495,15 @@ void programEnding(RunContext &r)
     r.panel.state.TEST_TIME = 0;
     r.panel.state.NAME_DONE = true;
     if (r.panel.state.runPhase == RunPhase::Timed || r.panel.state.runPhase == RunPhase::Idle) {
+        const bool running = r.panel.state.runPhase == RunPhase::Timed;
         r.panel.timers.READ_Timer.setEnabled(false);
         r.panel.timers.STOP_Timer.setEnabled(false);
         r.recorder.close();
         shell::setRunPhase(r.panel, RunPhase::Idle);
+        // A demonstration run ends here as any run ends: the panel at rest,
+        // Save Data and Random Data given back.
+        if (running)
+            restPanel(r);
     }
 }
 

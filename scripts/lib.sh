@@ -27,15 +27,33 @@ ravelo_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# ravelo_build BUILD_DIR [cmake options...]
-ravelo_build() {
+# What ./scripts/run starts, and only that: the program, the simulator and
+# the front panel's pictures (ravelo-pictures draws them, display_pictures
+# fills DISPLAY_BMP/ with them). The tests and benchmarks are ./scripts/test's.
+RAVELO_RUN_TARGETS=(ravelo ravelo-sim ravelo-pictures display_pictures)
+
+# ravelo_configure BUILD_DIR [cmake options...]
+ravelo_configure() {
     local dir="$1"
     shift
     ravelo_install_packages "${RAVELO_PACKAGES[@]}"
     local generator=()
     [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
     cmake -S "$RAVELO_ROOT" -B "$dir" "${generator[@]}" "$@"
-    cmake --build "$dir" --parallel
+}
+
+# ravelo_build BUILD_DIR [cmake options...]: everything, tests and benchmarks
+# too.
+ravelo_build() {
+    ravelo_configure "$@"
+    cmake --build "$1" --parallel
+}
+
+# ravelo_build_to_run BUILD_DIR: what ./scripts/run starts; nothing to do
+# where it is built already.
+ravelo_build_to_run() {
+    ravelo_configure "$1"
+    cmake --build "$1" --parallel --target "${RAVELO_RUN_TARGETS[@]}"
 }
 
 # The simulator's options for ./scripts/run, in RAVELO_SIM_ARGV: a full
@@ -99,7 +117,9 @@ ravelo_sim_start() {
         sleep 0.1
     done
     if [ ! -L "$link" ] || ! kill -0 "$RAVELO_SIM_PID" 2>/dev/null; then
+        # Shown here, once: the stop that follows has nothing more to show.
         cat "$RAVELO_SIM_DIR/sim.out" >&2
+        : > "$RAVELO_SIM_DIR/sim.out"
         echo "The simulator did not start ($program ${RAVELO_SIM_ARGV[*]})" >&2
         ravelo_sim_stop
         return 1

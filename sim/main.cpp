@@ -40,6 +40,7 @@ constexpr int kFailed = 1;
 constexpr char kUsage[] =
     "usage: ravelo-sim --link PATH [--baud N] [--eol cr|lf|crlf|lfcr] [--log FILE]\n"
     "                  [--idn TEXT] [--state key=value,...] [--fault LIST]\n"
+    "       ravelo-sim --help\n"
     "  --link PATH   symbolic link to the pty's slave side (an old link is replaced)\n"
     "  --baud N      pace replies at N baud, 10 bits a byte (default: no pacing)\n"
     "  --eol E       reply terminator (default cr)\n"
@@ -68,6 +69,10 @@ constexpr char kUsage[] =
     "                cut-query=QUERY (every reply to QUERY cut, as cut-every cuts one)\n"
     "Prints the slave's path as its first line; serves until SIGTERM or SIGINT.\n"
     "Exit codes: 0 done, 1 could not serve, 2 bad arguments.\n";
+
+// A bad argument is one line that names it and what would do, and points to
+// the usage: under a script the line stays readable among the script's own.
+constexpr char kSeeHelp[] = "; see --help";
 
 struct Options
 {
@@ -162,21 +167,48 @@ constexpr OptionRow kOptions[] = {
     {"fault",  "LIST", takeFaults},
 };
 
-std::optional<Options> parseArguments(int argc, char **argv, QString *why)
+QString knownOptions()
+{
+    QStringList names;
+    for (const OptionRow &row : kOptions)
+        names.append(QStringLiteral("--") + QString::fromLatin1(row.name));
+    names.append(QStringLiteral("--help"));
+    return names.join(QStringLiteral(", "));
+}
+
+// Options, or nothing with the reason in `why`; `help` says the usage was
+// asked for (then nothing else is looked at).
+std::optional<Options> parseArguments(int argc, char **argv, bool *help, QString *why)
 {
     QCommandLineParser parser;
     for (const OptionRow &row : kOptions)
         parser.addOption(QCommandLineOption(QString::fromLatin1(row.name), QString(),
                                             QString::fromLatin1(row.valueName)));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(helpOption);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (!parser.parse(arguments)) {
-        *why = parser.errorText();
+    const bool parsed = parser.parse(arguments);
+    *help = parser.isSet(helpOption);
+    if (*help)
+        return std::nullopt;
+    if (!parsed) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString dashes = unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+            *why = QStringLiteral("unknown option \"%1%2\" (options: %3)")
+                       .arg(dashes, unknown.first(), knownOptions());
+        } else {
+            *why = parser.errorText();  // "Missing value after '--link'."
+            if (why->endsWith(u'.'))
+                why->chop(1);
+        }
         return std::nullopt;
     }
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
-        *why = QStringLiteral("unknown argument \"%1\"").arg(extra.first());
+        *why = QStringLiteral("unknown argument \"%1\" (every value follows its option: %2)")
+                   .arg(extra.first(), knownOptions());
         return std::nullopt;
     }
     Options options;
@@ -429,9 +461,14 @@ int Server::serve()
 int main(int argc, char **argv)
 {
     QString why;
-    const std::optional<Options> options = parseArguments(argc, argv, &why);
+    bool help = false;
+    const std::optional<Options> options = parseArguments(argc, argv, &help, &why);
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (!options) {
-        std::fprintf(stderr, "ravelo-sim: %s\n%s", qPrintable(why), kUsage);
+        std::fprintf(stderr, "ravelo-sim: %s%s\n", qPrintable(why), kSeeHelp);
         return kBadArguments;
     }
     sim::Instrument instrument;
@@ -440,7 +477,7 @@ int main(int argc, char **argv)
     // On a line the instrument takes its time for every reading.
     instrument.setState(u"timescale", u"1");
     if (!instrument.setStates(options->state, &why)) {
-        std::fprintf(stderr, "ravelo-sim: --state: %s\n%s", qPrintable(why), kUsage);
+        std::fprintf(stderr, "ravelo-sim: --state: %s%s\n", qPrintable(why), kSeeHelp);
         return kBadArguments;
     }
 

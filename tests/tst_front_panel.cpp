@@ -12,6 +12,8 @@
 #include "windows/front_panel_window.h"
 #include "support/panel_fixture.h"
 
+#include <QAction>
+#include <QDesktopServices>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -68,6 +70,47 @@ int litCount(const display::DisplayModel &model)
     return lit;
 }
 
+// Stands in for the desktop's file manager.
+class FileManager : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// The environment variables the desktop's launcher is looked for by, set
+// for the length of a test.
+class ScopedEnvironment
+{
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qputenv(name, value);
+    }
+    void unset(const char *name)
+    {
+        m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qunsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it)
+            it->wasSet ? qputenv(it->name, it->value) : qunsetenv(it->name);
+    }
+
+private:
+    struct Saved
+    {
+        const char *name;
+        bool wasSet;
+        QByteArray value;
+    };
+    QList<Saved> m_saved;
+};
+
 const QStringList kStartupWire = {u"SYST:OUTP:EOF 2"_s, u"SYST:PAR:SAVE 5"_s,
                                   u"SYST:PAR:LOAD 5"_s, u"SENS:CURR:DET OFF"_s};
 
@@ -89,6 +132,8 @@ private Q_SLOTS:
     void clearDataButtonEmptiesTheTable();
     void closingSendsLocalOnlyWhileLinked_data();
     void closingSendsLocalOnlyWhileLinked();
+    void openScanDataSaysWhenNoFileManagerStarts_data();
+    void openScanDataSaysWhenNoFileManagerStarts();
 };
 
 void TestFrontPanel::loadOpensTheRecordedPortAndSendsStartupCommands()
@@ -299,6 +344,52 @@ void TestFrontPanel::closingSendsLocalOnlyWhileLinked()
         window.close();  // a second close sends nothing more
     }
     QCOMPARE(sim.written, linked ? QStringList{u"SYST:LOC\\10"_s} : QStringList{});
+}
+
+void TestFrontPanel::openScanDataSaysWhenNoFileManagerStarts_data()
+{
+    QTest::addColumn<bool>("fileManager");
+    QTest::newRow("a file manager opens it") << true;
+    QTest::newRow("no file manager to start") << false;
+}
+
+void TestFrontPanel::openScanDataSaysWhenNoFileManagerStarts()
+{
+    QFETCH(bool, fileManager);
+    ProgramFolder folder;
+    SimLink sim;
+    shell::MDImain window(sim.link, folder.dir.path());
+    window.panel().timers.Timer1.setEnabled(false);
+    auto *openData = window.findChild<QAction *>(u"SSBS_LD"_s);
+    QVERIFY(openData);
+    QCOMPARE(openData->text(), u"Open Scan Data(&O)"_s);
+
+    FileManager manager;
+    QTemporaryDir noPrograms;
+    ScopedEnvironment environment;
+    if (fileManager) {
+        QDesktopServices::setUrlHandler(u"file"_s, &manager, "open");
+    } else {
+        // Nothing to launch: no opener on PATH, no desktop to ask.
+        environment.set("PATH", QFile::encodeName(noPrograms.path()));
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP"})
+            environment.unset(name);
+    }
+    const QStringList before = window.panel().status.lines();
+    openData->trigger();
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+
+    const QString scanData = QDir::toNativeSeparators(folder.dir.path() + u"/SCAN DATA/"_s);
+    const QStringList said = window.panel().status.lines().mid(before.size());
+    if (fileManager) {
+        QCOMPARE(manager.opened, QList<QUrl>{QUrl::fromLocalFile(folder.dir.path() + u"/SCAN DATA/"_s)});
+        QCOMPARE(said, QStringList());
+    } else {
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(u"No file manager"_s) && said[0].contains(scanData), qPrintable(said[0]));
+    }
+    window.close();
 }
 
 QTEST_MAIN(TestFrontPanel)

@@ -14,15 +14,21 @@
 #include "formats/setting_record.h"
 #include "windows/front_panel_window.h"
 #include "shell/speed_check.h"
+#include "shell/status.h"
 #include "support/files.h"
+#include "support/program_on_sim.h"
 #include "support/sim_process.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -42,6 +48,44 @@ QList<int> commaPositions(const QByteArray &line)
     return positions;
 }
 
+// The pixels of `widget` as its window shows them now: what was last drawn
+// there, not a fresh drawing.
+QImage onScreen(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    const QRect area(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    return top->screen()
+        ->grabWindow(top->winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The same, drawn afresh as the widget stands now.
+QImage drawnAfresh(QWidget *widget)
+{
+    widget->repaint();
+    return onScreen(widget);
+}
+
+// The darkest grey inside a check box's square (its frame left out): the
+// tick's shade when it is ticked.
+int tickShade(const QImage &image, QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect square =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(3, 3, -3, -3);
+    int darkest = 255;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            if (image.rect().contains(x, y))
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+enum class RunKind { Normal, Fast, Demonstration };
+enum class EndBy { Time, Start, Close };
+
 } // namespace
 
 class TestRunEndToEnd : public QObject
@@ -51,6 +95,8 @@ class TestRunEndToEnd : public QObject
 private slots:
     void recordedRunThroughStart_data();
     void recordedRunThroughStart();
+    void saveDataIsBackAfterTheRun_data();
+    void saveDataIsBackAfterTheRun();
 };
 
 void TestRunEndToEnd::recordedRunThroughStart_data()
@@ -155,6 +201,109 @@ void TestRunEndToEnd::recordedRunThroughStart()
     window.reset();
     rt::setProgramFolder({});
     qunsetenv("RAVELO_COM1");
+}
+
+void TestRunEndToEnd::saveDataIsBackAfterTheRun_data()
+{
+    QTest::addColumn<RunKind>("kind");
+    QTest::addColumn<EndBy>("end");
+    QTest::newRow("normal loop, by its time")    << RunKind::Normal << EndBy::Time;
+    QTest::newRow("normal loop, by START")       << RunKind::Normal << EndBy::Start;
+    QTest::newRow("normal loop, by the close")   << RunKind::Normal << EndBy::Close;
+    QTest::newRow("fast loop, by its time")      << RunKind::Fast << EndBy::Time;
+    QTest::newRow("demonstration, by its time")  << RunKind::Demonstration << EndBy::Time;
+    QTest::newRow("demonstration, by START")     << RunKind::Demonstration << EndBy::Start;
+    QTest::newRow("demonstration, by the close") << RunKind::Demonstration << EndBy::Close;
+}
+
+// A saved run greys Save Data while it goes; its end, however it comes,
+// gives the box back, ticked, and the panel shows it so at once.
+void TestRunEndToEnd::saveDataIsBackAfterTheRun()
+{
+    QFETCH(RunKind, kind);
+    QFETCH(EndBy, end);
+    const QString interval = kind == RunKind::Fast ? u"16.667"_s : u"200"_s;
+    // By its time: 1.2 s; otherwise long enough to be ended first.
+    const QString minutes = end == EndBy::Time ? u"0.02"_s : u"1"_s;
+    ProgramOnSim program({}, minutes, interval);
+    QVERIFY2(program.ready(), qPrintable(program.sim.errors()));
+    std::unique_ptr<shell::MDImain> &window = program.start();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Panel &panel = window->panel();
+    QTRY_VERIFY_WITH_TIMEOUT(panel.state.REMOTE_OK, 5000);
+    panel.controls.Speed_TIME.text = interval;
+    shell::Speed_TIME_Click(panel);
+    panel.controls.CONT_TIME_LIST.text = minutes;
+    shell::CONT_TIME_LIST_Click(panel);
+    shell::SHOW_Form *show = window->showForm();
+    if (kind == RunKind::Demonstration) {
+        // "Random Data", as ticked where no instrument answers.
+        panel.controls.CHK_COM_TF.checked = true;
+        shell::CHK_COM_TF_Click(panel);
+    }
+
+    const QRect start = shell::SHOW_Form::startKeyRect();
+    const QPoint startKey = rt::twipsRect(start.x(), start.y(), start.width(), start.height()).center();
+    const shell::RunPhase running = kind == RunKind::Demonstration ? shell::RunPhase::Timed
+                                    : kind == RunKind::Fast            ? shell::RunPhase::FastLoop
+                                                                       : shell::RunPhase::NormalLoop;
+    // The user, every 20 ms: OK in the name box, then a look at the running
+    // panel, then the end asked for (a loop runs inside the START key's
+    // timer tick, so the user acts from inside its waits).
+    bool sawRun = false;
+    bool greyedInRun = false;
+    int runTicks = 0;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (show->INPU_NAME_Frame->isVisible()) {
+            // Enter in the name box, as the box invites.
+            QTest::keyClick(show->INPU_NAME_TEXT, Qt::Key_Return);
+            return;
+        }
+        if (panel.state.runPhase != running)
+            return;
+        if (!sawRun) {
+            sawRun = true;
+            greyedInRun = !show->SAVE_CHK->isEnabled() && show->SAVE_CHK->isChecked();
+        }
+
+        if (++runTicks != 15)  // 300 ms: a reading or two
+            return;
+        if (end == EndBy::Start)
+            QTest::mouseClick(show, Qt::LeftButton, {}, startKey);
+        else if (end == EndBy::Close)
+            window->close();
+    });
+    user.start(20);
+    QTest::mouseClick(show, Qt::LeftButton, {}, startKey);
+    QTRY_VERIFY_WITH_TIMEOUT(sawRun && panel.state.runPhase == shell::RunPhase::Idle, 15000);
+    user.stop();
+    QVERIFY(greyedInRun);
+    QVERIFY2(program.messages.messages().isEmpty(), qPrintable(program.messages.messages().value(0).text));
+
+    // The end-of-run sequence: Save Data enabled, and still ticked.
+    QVERIFY(panel.controls.SAVE_CHK.enabled);
+    QVERIFY(panel.controls.SAVE_CHK.checked);
+    QVERIFY(show->SAVE_CHK->isEnabled());
+    QVERIFY(show->SAVE_CHK->isChecked());
+    if (end == EndBy::Close) {
+        QTRY_VERIFY(!window->isVisible());
+        return;
+    }
+    // Drawn so at once: the panel shows the box as it draws an enabled one
+    // now, and that is told from a greyed box, as in the run, by its dark
+    // tick.
+    QTest::qWait(100);
+    const QImage shown = onScreen(show->SAVE_CHK);
+    QCOMPARE(shown, drawnAfresh(show->SAVE_CHK));
+    show->SAVE_CHK->setEnabled(false);
+    const QImage greyed = drawnAfresh(show->SAVE_CHK);
+    show->SAVE_CHK->setEnabled(true);
+    QVERIFY2(tickShade(shown, show->SAVE_CHK) + 60 < tickShade(greyed, show->SAVE_CHK),
+             qPrintable(u"the tick's darkest grey: %1 after the run, %2 greyed"_s
+                            .arg(tickShade(shown, show->SAVE_CHK))
+                            .arg(tickShade(greyed, show->SAVE_CHK))));
 }
 
 QTEST_MAIN(TestRunEndToEnd)

@@ -200,6 +200,8 @@ private slots:
     void programEndsOnSignal();
     void programRejectsBadArguments_data();
     void programRejectsBadArguments();
+    void programPrintsItsHelp_data();
+    void programPrintsItsHelp();
     void programLinkRules();
 };
 
@@ -828,22 +830,38 @@ void TestSim::programEndsOnSignal()
 
 void TestSim::programRejectsBadArguments_data()
 {
+    // What the one line of the refusal names: the wrong word, and a choice
+    // that would have done.
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("nothing")        << QStringList();
-    QTest::newRow("no link path")   << QStringList{u"--link"_s};
-    QTest::newRow("unknown option") << QStringList{u"--link"_s, u"L"_s, u"--speed"_s, u"9600"_s};
-    QTest::newRow("bad eol")        << QStringList{u"--link"_s, u"L"_s, u"--eol"_s, u"crcr"_s};
-    QTest::newRow("bad baud")       << QStringList{u"--link"_s, u"L"_s, u"--baud"_s, u"0"_s};
-    QTest::newRow("bad fault")      << QStringList{u"--link"_s, u"L"_s, u"--fault"_s, u"delay-ms=x"_s};
-    QTest::newRow("bad state")      << QStringList{u"--link"_s, u"L"_s, u"--state"_s, u"nope=1"_s};
-    QTest::newRow("stray argument") << QStringList{u"--link"_s, u"L"_s, u"9600"_s};
+    QTest::addColumn<QStringList>("named");
+    const QString l = u"--link"_s;
+    QTest::newRow("nothing")        << QStringList() << QStringList{u"--link PATH"_s};
+    QTest::newRow("no link path")   << QStringList{l} << QStringList{u"--link"_s};
+    QTest::newRow("unknown option") << QStringList{l, u"L"_s, u"--speed"_s, u"9600"_s}
+                                    << QStringList{u"\"--speed\""_s, u"--baud"_s, u"--help"_s};
+    QTest::newRow("unknown short option") << QStringList{l, u"L"_s, u"-x"_s}
+                                          << QStringList{u"\"-x\""_s, u"--fault"_s};
+    QTest::newRow("bad eol")        << QStringList{l, u"L"_s, u"--eol"_s, u"crcr"_s}
+                                    << QStringList{u"\"crcr\""_s, u"lfcr"_s};
+    QTest::newRow("bad baud")       << QStringList{l, u"L"_s, u"--baud"_s, u"0"_s}
+                                    << QStringList{u"\"0\""_s, u"4000000"_s};
+    QTest::newRow("bad fault value") << QStringList{l, u"L"_s, u"--fault"_s, u"delay-ms=x"_s}
+                                     << QStringList{u"\"x\""_s, u"delay-ms"_s};
+    QTest::newRow("unknown fault")  << QStringList{l, u"L"_s, u"--fault"_s, u"nosuch=1"_s}
+                                    << QStringList{u"\"nosuch\""_s, u"garble-every"_s, u"cut-query"_s};
+    QTest::newRow("bad state")      << QStringList{l, u"L"_s, u"--state"_s, u"nope=1"_s}
+                                    << QStringList{u"\"nope\""_s, u"func1"_s};
+    QTest::newRow("stray argument") << QStringList{l, u"L"_s, u"9600"_s}
+                                    << QStringList{u"\"9600\""_s, u"--baud"_s};
     QTest::newRow("bad value before a good one")
-        << QStringList{u"--link"_s, u"L"_s, u"--fault"_s, u"delay-ms=x"_s, u"--fault"_s, u"delay-ms=1"_s};
+        << QStringList{l, u"L"_s, u"--fault"_s, u"delay-ms=x"_s, u"--fault"_s, u"delay-ms=1"_s}
+        << QStringList{u"\"x\""_s};
 }
 
 void TestSim::programRejectsBadArguments()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QStringList, named);
     QTemporaryDir dir;
     QProcess process;
     process.setWorkingDirectory(dir.path());
@@ -851,8 +869,42 @@ void TestSim::programRejectsBadArguments()
     QVERIFY(process.waitForFinished(5000));
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardOutput().isEmpty());
-    QVERIFY(!process.readAllStandardError().isEmpty());
+    // One line, no usage after it: under ./scripts/run it is read among the
+    // script's own lines.
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(error.count(u'\n'), 1);
+    QVERIFY2(error.startsWith(u"ravelo-sim: "_s) && error.endsWith(u"; see --help\n"_s), qPrintable(error));
+    for (const QString &word : named)
+        QVERIFY2(error.contains(word), qPrintable(u"[%1] is not in: %2"_s.arg(word, error)));
     QVERIFY(!QFileInfo(dir.filePath(u"L"_s)).exists() && !QFileInfo(dir.filePath(u"L"_s)).isSymLink());
+}
+
+void TestSim::programPrintsItsHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help")         << QStringList{u"--help"_s};
+    QTest::newRow("-h")             << QStringList{u"-h"_s};
+    QTest::newRow("among others")   << QStringList{u"--link"_s, u"L"_s, u"--help"_s};
+    QTest::newRow("beside a wrong one") << QStringList{u"--fault"_s, u"nosuch=1"_s, u"-h"_s};
+}
+
+void TestSim::programPrintsItsHelp()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(RAVELO_SIM_PROGRAM), arguments);
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString usage = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(usage.startsWith(u"usage: ravelo-sim --link PATH"_s), qPrintable(usage));
+    for (const char16_t *option : {u"--baud N", u"--state LIST", u"--fault LIST", u"cut-query=QUERY"})
+        QVERIFY2(usage.contains(QStringView(option)), qPrintable(QString::fromUtf16(option)));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    // It served nothing.
+    QVERIFY(!QFileInfo(dir.filePath(u"L"_s)).isSymLink());
 }
 
 void TestSim::programLinkRules()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 
 using display::Lamp;
@@ -181,9 +182,16 @@ SHOW_Form::SHOW_Form(Panel &panel, display::PictureStore &pictures, QWidget *par
     Clear_DATA_BUTT = new QPushButton(QStringLiteral("Clear Data"), this);
     Clear_DATA_BUTT->setFont(printFont(11));
     Clear_DATA_BUTT->setGeometry(twipsRect(10320, kListsTop, 1230, 330));
+    // The captions are printed light on the dark body; the boxes keep the
+    // style's own colours, so a ticked box that takes a click (a dark tick)
+    // is told at a glance from a greyed one (a faint tick), as during a run.
+    QPalette boxColours = SAVE_CHK->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        boxColours.setColor(group, QPalette::WindowText, QColor(214, 218, 222));
+    boxColours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(140, 144, 150));
     for (QCheckBox *box : {SAVE_CHK, CHK_COM_TF}) {
         box->setFont(printFont(11));
-        box->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(214,218,222); }"));
+        box->setPalette(boxColours);
     }
 
     INPU_NAME_Frame = new QGroupBox(QStringLiteral("Input Name"), this);

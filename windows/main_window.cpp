@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -129,7 +130,13 @@ void MDImain::buildMenus()
     QAction *openData = SSBS->addAction(QStringLiteral("Open Scan Data(&O)"));
     openData->setObjectName(QStringLiteral("SSBS_LD"));
     connect(openData, &QAction::triggered, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_programFolder + QStringLiteral("/SCAN DATA/")));
+        // Without a file manager (a bare desktop, a container) nothing
+        // opens, and only Qt's warning output would say so.
+        const QString folder = m_programFolder + QStringLiteral("/SCAN DATA/");
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            m_status.append(QStringLiteral("No file manager could be started to show the scan data: "
+                                           "open the folder %1 by hand.")
+                                .arg(QDir::toNativeSeparators(folder)));
     });
     QAction *about = menuBar()->addAction(QStringLiteral("About(&A)"));
     about->setObjectName(QStringLiteral("A_H"));

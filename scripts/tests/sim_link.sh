@@ -65,6 +65,13 @@ after="$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'ravelo-sim.*' | sort)"
 [ "$before" = "$after" ] || fail "a failed start left a folder behind"
 [ -z "$RAVELO_SIM_PID" ] || fail "a failed start left RAVELO_SIM_PID set"
 
+# A mistyped fault is said once, in the simulator's one line, with no usage
+# after it.
+RAVELO_SIM_ARGV=(--fault nosuch=1)
+said="$(ravelo_sim_start "$program" 2>&1 >/dev/null)" && fail "a simulator with an unknown fault started"
+[ "$(grep -c 'unknown fault "nosuch"' <<< "$said")" = 1 ] || fail "the unknown fault is not said once: [$said]"
+! grep -q 'usage:' <<< "$said" || fail "the usage comes with the unknown fault: [$said]"
+
 for n in 1 2; do
     RAVELO_SIM_PID="${pids[n]:-}" RAVELO_SIM_DIR="${dirs[n]:-}"
     ravelo_sim_stop
