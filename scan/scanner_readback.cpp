@@ -85,7 +85,7 @@ public:
     {
         // Idle again however the read-back ends, its progress hidden.
         const PhaseScope phase(m_c, ScanPhase::ReadingBack, m_p.state, [this] { m_c.hideStatus(); });
-        const ScannerWaits waits(m_p, m_c, input);
+        const ScannerWaits waits(m_p, input);
         readAll();
     }
 

@@ -17,7 +17,6 @@ struct Panel;
 
 namespace scan {
 
-class ScanControls;
 struct ScanContext;
 
 // The window's rule for the user's input inside its waits, opened for the
@@ -29,7 +28,7 @@ using OpenWaitInput = std::function<std::shared_ptr<void>(std::function<void()> 
 class ScannerWaits
 {
 public:
-    ScannerWaits(Panel &p, const ScanControls &c, const OpenWaitInput &openInput);
+    ScannerWaits(Panel &p, const OpenWaitInput &openInput);
     explicit ScannerWaits(ScanContext &s);
 
 private:
