@@ -152,14 +152,14 @@ double secondsOf(const std::function<void()> &work)
 }
 
 // "Plot Graph" as the user clicks it: a long plot goes on beside the window,
-// whose events run until its graphs are shown; then both are drawn.
+// whose events run until its graphs are shown and drawn (each graph draws
+// itself in an event of its own, as the window has it).
 void plotGraph(loader::Form_LD &form)
 {
     loader::Graph_SHOW_BUTT_Click(form.state());
     while (form.state().plotting())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    form.LOAD_Graph->replot(QCustomPlot::rpImmediateRefresh);
-    form.LOAD_Graph2->replot(QCustomPlot::rpImmediateRefresh);
+    QCoreApplication::processEvents();
 }
 
 // A loader window with the generated file of `records` loaded, both graphs
@@ -231,7 +231,8 @@ BENCHMARK(openListPlot)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTim
 // about 570 MB), the file loaded once before: both graphs plotted and
 // drawn. Goal: within half a second, the window answering throughout.
 // longest_wait_ms is the longest the window's events waited during a plot
-// (the longest gap between turns of a 1 ms timer, up to the graphs drawn);
+// (the longest gap between turns of a 1 ms timer, up to the graphs drawn;
+// idle_longest_wait_ms the same over a second without a plot);
 // progress_shown says whether the plot showed its progress, drawn_points
 // how many points graph 1 was handed.
 void plotWholeDay(benchmark::State &run)
@@ -255,6 +256,14 @@ void plotWholeDay(benchmark::State &run)
     });
     bool progressShown = false;
     QObject::connect(&form->state(), &loader::Loader::plotProgress, form.get(), [&] { progressShown = true; });
+    // The same over a second without a plot: what the machine itself gives.
+    turns.start();
+    lastTurn = clock.elapsed();
+    while (clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    turns.stop();
+    run.counters["idle_longest_wait_ms"] = double(longestWait);
+    longestWait = 0;
     for (auto _ : run) {
         turns.start();
         lastTurn = clock.elapsed();
@@ -274,7 +283,8 @@ BENCHMARK(plotWholeDay)->Arg(5000000)->Unit(benchmark::kMillisecond)->UseRealTim
 // A run beside "Plot Graph" of 5,000,000 records: READ_Timer at 200 ms on
 // the window's thread, as a run at that interval has it, ticks through the
 // plot. tick_late_ms is the latest a tick came (its gap from the one before
-// less 200 ms), over every plot and a second of ticks before the first;
+// less 200 ms) over every plot, idle_tick_late_ms the same over a second
+// of ticks before the first plot (what the machine itself gives);
 // ticks_per_plot how many came during a plot. The time is the plot's own,
 // click to both graphs drawn. Goal: tick_late_ms within 50.
 void runTickBesidePlot(benchmark::State &run)
@@ -307,6 +317,8 @@ void runTickBesidePlot(benchmark::State &run)
     while (before.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 ticksBefore = ticks;
+    run.counters["idle_tick_late_ms"] = double(latest);
+    latest = 0;
     for (auto _ : run)
         plotGraph(*form);
     const qint64 duringPlots = ticks - ticksBefore;

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/huge_pages.h"
 #include "platform/runtime.h"
+#include "platform/thread_priority.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -32,7 +33,7 @@ namespace {
 using Column = LoadGridModel::Column;
 
 // A plot's rows are converted by the plot's thread and up to this many
-// helpers.
+// helpers. One core is left to the window's thread.
 constexpr int kMostHelpers = 7;
 
 // What a plot reads: the records it owns a share of, which rows, and the
@@ -282,7 +283,7 @@ std::optional<std::array<DisplayValues, 2>> convertRows(const PlotPace &pace, co
     };
 
     const int cores = int(std::thread::hardware_concurrency());
-    const int helperCount = std::min(in.helpers >= 0 ? in.helpers : std::min(cores - 1, kMostHelpers), slices - 1);
+    const int helperCount = std::min(in.helpers >= 0 ? in.helpers : std::min(cores - 2, kMostHelpers), slices - 1);
     // Each helper is joined before the values it writes go out of scope.
     std::vector<std::jthread> helpers;
     helpers.reserve(std::size_t(std::max(helperCount, 0)));
@@ -476,6 +477,7 @@ void startPlot(Loader &ld, PlotInput in)
     const qint64 progressAfter = ld.progressAfter.count();
     try {
         ld.plotThread = std::jthread([&ld, input, progressAfter](std::stop_token stop) {
+            rt::behindTheWindow();  // and its helpers with it
             QElapsedTimer clock;
             clock.start();
             int shown = -1;

@@ -78,7 +78,7 @@ public:
     // That thread converts the rows this many at a time, shared out with
     // helper threads.
     int plotSlice = 1 << 14;  // rows
-    int plotHelpers = -1;     // helper threads; -1: one per core beside the plot's, at most 7
+    int plotHelpers = -1;     // helper threads; -1: one per core beside the plot's and the window's, at most 7
     // Asked for by the plot's Cancel, in any stage of the plot: both graphs
     // are left empty, and a status line says so.
     std::atomic<bool> plotCancelled{false};

@@ -1,13 +1,11 @@
 #pragma once
 // Long work on the window's thread (reading a large file) done a slice at a
-// time. Between slices the window paints
-// about sixty times a second; clicks wait for the end of the work, except
-// on the progress the window shows from the first half second on, whose
-// Cancel stops the work before its next slice. The panel's timers wait
-// too: a run's tick started inside the work would hold the work, and its
-// modal progress, until the run ended.
-
-#include "platform/panel_timer.h"
+// time. Between slices the window paints about sixty times a second and
+// the panel's timers tick; clicks wait for the end of the work, except on
+// the progress the window shows from the first half second on, whose
+// Cancel stops the work before its next slice. No run is under way
+// meanwhile: Open File is refused while a run or a scan holds the line,
+// and START, a click, waits for the end of the load.
 
 #include <QElapsedTimer>
 
@@ -36,7 +34,6 @@ private:
     Loader &m_ld;
     void (Loader::*m_progress)(int);
     bool &m_cancelled;
-    rt::HeldTicks m_hold;
     QElapsedTimer m_clock;
     qint64 m_painted = 0;
 };

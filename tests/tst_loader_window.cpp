@@ -136,6 +136,7 @@ private Q_SLOTS:
     void cancelHeardAtARepeatedValue();
     void openDialogShowsNamesWhole_data();
     void openDialogShowsNamesWhole();
+    void closeDuringAPlot();
     void returnToMain();
 };
 
@@ -634,6 +635,44 @@ void TestLoaderWindow::openDialogShowsNamesWhole()
                                 .arg(need)));
     if (const QScreen *screen = dialog->screen())
         QVERIFY(screen->availableGeometry().contains(dialog->geometry()));
+}
+
+// "Return to Main" while a long plot runs closes the window: the plot
+// stops at its next slice, before anything it reads is gone, and tells
+// nothing.
+void TestLoaderWindow::closeDuringAPlot()
+{
+    rt::MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"loaded.txt"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fileOf(1, 300, u"DCV"_s, volts, u"DCV"_s, volts));
+    file.close();
+    rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) { return path; });
+    QPointer<loader::Form_LD> form = new loader::Form_LD;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    QTest::mouseClick(form->OPEN_FILE_BUTT, Qt::LeftButton);
+    rt::setOpenFileHandler({});
+    loader::Loader &ld = form->state();
+    ld.besideFrom = 0;
+    ld.progressAfter = std::chrono::milliseconds(0);
+    ld.plotSlice = 10;
+    ld.plotHelpers = 0;
+    std::atomic<int> slices{0};
+    connect(&ld, &loader::Loader::plotProgress, &ld, [&] {
+        ++slices;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }, Qt::DirectConnection);
+    QSignalSpy told(&ld, &loader::Loader::told);
+    QTest::mouseClick(form->Graph_SHOW_BUTT, Qt::LeftButton);
+    QVERIFY(form->state().plotting());
+    QTest::mouseClick(form->Quit_BUTT, Qt::LeftButton);
+    QTRY_VERIFY(form.isNull());
+    QVERIFY(slices > 0);
+    QVERIFY(told.isEmpty());
+    QVERIFY(messages.messages().isEmpty());
 }
 
 void TestLoaderWindow::returnToMain()
