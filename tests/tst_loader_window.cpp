@@ -515,7 +515,7 @@ void TestLoaderWindow::longPlotShowsProgress()
 }
 
 // The Cancel of a plot's progress, clicked while the plot runs beside the
-// window (held in its rows here until the Cancel is heard), leaves both
+// window (held at its first report here until the Cancel is heard), leaves both
 // graphs empty, the Y axes as they were, and one status line; the next
 // plot is whole.
 void TestLoaderWindow::cancelInEachStageOfAPlot_data()
@@ -537,8 +537,8 @@ void TestLoaderWindow::cancelInEachStageOfAPlot()
     ld.plotSlice = 10;
     ld.plotHelpers = 0;
     std::atomic<bool> held{false};
-    const auto hold = connect(&ld, &loader::Loader::plotProgress, &ld, [&](int percent) {
-        if (percent < 1 || held.exchange(true))
+    const auto hold = connect(&ld, &loader::Loader::plotProgress, &ld, [&] {
+        if (held.exchange(true))
             return;
         for (int i = 0; i < 10000 && !ld.plotCancelled; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
