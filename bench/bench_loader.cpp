@@ -9,7 +9,8 @@
 // good header before 2 GB of zeros, one 100 MB line, records followed by
 // 1.2 GB of line ends) end in their message at once, with little memory.
 // "Plot Graph" on 5,000,000 records (a day at 60 readings a second) within
-// half a second, the window answering throughout.
+// half a second, the window answering throughout; a run's 200 ms READ_Timer
+// beside it never more than 50 ms late.
 //
 // The peak is the resident set's, from a fresh window to the end of the
 // plot. It means something for the large file, whose blocks come straight
@@ -20,6 +21,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=openListPlot/1000000
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=oversized
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=plotWholeDay
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=runTickBesidePlot
 
 #include "formats/recorded_data.h"
 #include "formats/recorded_data_reader.h"
@@ -28,6 +30,7 @@
 #include "loader/file_loading.h"
 #include "loader/load_plots.h"
 #include "platform/dialogs.h"
+#include "platform/panel_timer.h"
 #include "platform/runtime.h"
 #include "windows/loader_window.h"
 
@@ -148,6 +151,35 @@ double secondsOf(const std::function<void()> &work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// "Plot Graph" as the user clicks it: a long plot goes on beside the window,
+// whose events run until its graphs are shown and drawn (each graph draws
+// itself in an event of its own, as the window has it).
+void plotGraph(loader::Form_LD &form)
+{
+    loader::Graph_SHOW_BUTT_Click(form.state());
+    while (form.state().plotting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+// A loader window with the generated file of `records` loaded, both graphs
+// in sight; none when the file did not load whole.
+std::unique_ptr<loader::Form_LD> loadedWindow(qint64 records)
+{
+    const QString path = generatedFile(records);
+    rt::MessageRecorder messages;
+    rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) { return path; });
+    auto form = std::make_unique<loader::Form_LD>();
+    form->DIS_SHOW_OPT_Click(2);  // both graphs in sight
+    form->show();
+    QCoreApplication::processEvents();
+    loader::OPEN_FILE_BUTT_Click(form->state());
+    rt::setOpenFileHandler({});
+    if (form->state().LOAD_Grid.records() != records || !messages.messages().isEmpty())
+        return nullptr;
+    return form;
+}
+
 // "Open File", "Plot Graph" and both graphs and the table drawn, on a fresh
 // window each time.
 void openListPlot(benchmark::State &run)
@@ -173,9 +205,7 @@ void openListPlot(benchmark::State &run)
 
         loadSeconds += secondsOf([&] {
             loader::OPEN_FILE_BUTT_Click(form->state());
-            loader::Graph_SHOW_BUTT_Click(form->state());
-            form->LOAD_Graph->replot(QCustomPlot::rpImmediateRefresh);
-            form->LOAD_Graph2->replot(QCustomPlot::rpImmediateRefresh);
+            plotGraph(*form);
             form->LOAD_Grid->viewport()->repaint();
         });
 
@@ -201,22 +231,16 @@ BENCHMARK(openListPlot)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTim
 // about 570 MB), the file loaded once before: both graphs plotted and
 // drawn. Goal: within half a second, the window answering throughout.
 // longest_wait_ms is the longest the window's events waited during a plot
-// (the longest gap between turns of a 1 ms timer, up to the graphs drawn);
+// (the longest gap between turns of a 1 ms timer, up to the graphs drawn;
+// idle_longest_wait_ms the same over a second without a plot);
 // progress_shown says whether the plot showed its progress, drawn_points
 // how many points graph 1 was handed.
 void plotWholeDay(benchmark::State &run)
 {
     const qint64 records = run.range(0);
-    const QString path = generatedFile(records);
     rt::MessageRecorder messages;
-    rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) { return path; });
-    auto form = std::make_unique<loader::Form_LD>();
-    form->DIS_SHOW_OPT_Click(2);  // both graphs in sight
-    form->show();
-    QCoreApplication::processEvents();
-    loader::OPEN_FILE_BUTT_Click(form->state());
-    rt::setOpenFileHandler({});
-    if (form->state().LOAD_Grid.records() != records || !messages.messages().isEmpty())
+    const std::unique_ptr<loader::Form_LD> form = loadedWindow(records);
+    if (!form)
         return run.SkipWithError("the file did not load whole");
 
     QElapsedTimer clock;
@@ -231,13 +255,19 @@ void plotWholeDay(benchmark::State &run)
         lastTurn = clock.elapsed();
     });
     bool progressShown = false;
-    QObject::connect(&form->state(), &loader::Loader::plotProgress, [&] { progressShown = true; });
+    QObject::connect(&form->state(), &loader::Loader::plotProgress, form.get(), [&] { progressShown = true; });
+    // The same over a second without a plot: what the machine itself gives.
+    turns.start();
+    lastTurn = clock.elapsed();
+    while (clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    turns.stop();
+    run.counters["idle_longest_wait_ms"] = double(longestWait);
+    longestWait = 0;
     for (auto _ : run) {
         turns.start();
         lastTurn = clock.elapsed();
-        loader::Graph_SHOW_BUTT_Click(form->state());
-        form->LOAD_Graph->replot(QCustomPlot::rpImmediateRefresh);
-        form->LOAD_Graph2->replot(QCustomPlot::rpImmediateRefresh);
+        plotGraph(*form);
         longestWait = std::max(longestWait, clock.elapsed() - lastTurn);
         turns.stop();
     }
@@ -249,6 +279,57 @@ void plotWholeDay(benchmark::State &run)
     run.SetItemsProcessed(run.iterations() * records);
 }
 BENCHMARK(plotWholeDay)->Arg(5000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A run beside "Plot Graph" of 5,000,000 records: READ_Timer at 200 ms on
+// the window's thread, as a run at that interval has it, ticks through the
+// plot. tick_late_ms is the latest a tick came (its gap from the one before
+// less 200 ms) over every plot, idle_tick_late_ms the same over a second
+// of ticks before the first plot (what the machine itself gives);
+// ticks_per_plot how many came during a plot. The time is the plot's own,
+// click to both graphs drawn. Goal: tick_late_ms within 50.
+void runTickBesidePlot(benchmark::State &run)
+{
+    const qint64 records = run.range(0);
+    rt::MessageRecorder messages;
+    const std::unique_ptr<loader::Form_LD> form = loadedWindow(records);
+    if (!form)
+        return run.SkipWithError("the file did not load whole");
+
+    constexpr int kInterval = 200;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = -1;
+    qint64 latest = 0;
+    qint64 ticks = 0;
+    rt::PanelTimer READ_Timer;
+    READ_Timer.setInterval(kInterval);
+    READ_Timer.setHandler([&] {
+        const qint64 now = clock.elapsed();
+        if (lastTick >= 0)
+            latest = std::max(latest, now - lastTick - kInterval);
+        lastTick = now;
+        ++ticks;
+    });
+    READ_Timer.setEnabled(true);
+    // The run is under way before the first click.
+    QElapsedTimer before;
+    before.start();
+    while (before.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const qint64 ticksBefore = ticks;
+    run.counters["idle_tick_late_ms"] = double(latest);
+    latest = 0;
+    for (auto _ : run)
+        plotGraph(*form);
+    const qint64 duringPlots = ticks - ticksBefore;
+    READ_Timer.setEnabled(false);
+    if (form->state().LOAD_Graph.y.size() != records + 1 || !messages.messages().isEmpty())
+        run.SkipWithError("the plot is not whole");
+    run.counters["tick_late_ms"] = double(latest);
+    run.counters["ticks_per_plot"] = double(duringPlots) / double(run.iterations());
+    run.SetItemsProcessed(run.iterations() * records);
+}
+BENCHMARK(runTickBesidePlot)->Arg(5000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Reading alone: the file's records split and kept, nothing shown.
 void readRecords(benchmark::State &run)

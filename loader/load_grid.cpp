@@ -57,7 +57,7 @@ QVariant LoadGridModel::headerData(int section, Qt::Orientation orientation, int
 void LoadGridModel::showRecords(formats::RecordedData records)
 {
     beginResetModel();
-    m_records = std::move(records);
+    m_records = std::make_shared<const formats::RecordedData>(std::move(records));
     endResetModel();
 }
 
@@ -70,14 +70,20 @@ QString LoadGridModel::cell(int gridRow, int column) const
 {
     if (gridRow < 1 || gridRow > records() || column < 0 || column >= kLoadColumnCount)
         return {};
-    return m_records.field(gridRow - 1, column);
+    return m_records->field(gridRow - 1, column);
 }
 
 QStringView LoadGridModel::cell(int gridRow, int column, formats::FieldBuffer &buffer) const
 {
-    if (gridRow < 1 || gridRow > records() || column < 0 || column >= kLoadColumnCount)
+    return cell(*m_records, gridRow, column, buffer);
+}
+
+QStringView LoadGridModel::cell(const formats::RecordedData &records, int gridRow, int column,
+                                formats::FieldBuffer &buffer)
+{
+    if (gridRow < 1 || gridRow > records.recordCount() || column < 0 || column >= kLoadColumnCount)
         return {};
-    return m_records.field(gridRow - 1, column, buffer);
+    return records.field(gridRow - 1, column, buffer);
 }
 
 } // namespace loader

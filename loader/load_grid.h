@@ -15,6 +15,7 @@
 #include <QAbstractTableModel>
 
 #include <array>
+#include <memory>
 
 namespace loader {
 
@@ -47,7 +48,7 @@ public:
     // The headings and one empty row.
     void Clear_L_GRID();
 
-    int records() const { return int(m_records.recordCount()); }
+    int records() const { return int(m_records->recordCount()); }
     // Rows as the grid counts them: records + 2.
     int gridRows() const { return records() + 2; }
     // The text of a cell (grid row 1 to records, trimmed); "" for the
@@ -55,9 +56,16 @@ public:
     QString cell(int gridRow, int column) const;
     // The same in `buffer` until its next use; no heap.
     QStringView cell(int gridRow, int column, formats::FieldBuffer &buffer) const;
+    // The same of records shared out (with a plot beside the window).
+    static QStringView cell(const formats::RecordedData &records, int gridRow, int column,
+                            formats::FieldBuffer &buffer);
+
+    // The records, shared with work beside the window, which may outlive
+    // the table's hold on them; never changed once read.
+    std::shared_ptr<const formats::RecordedData> shared() const { return m_records; }
 
 private:
-    formats::RecordedData m_records;
+    std::shared_ptr<const formats::RecordedData> m_records = std::make_shared<const formats::RecordedData>();
 };
 
 } // namespace loader

@@ -2,11 +2,12 @@
 
 #include "loader/axis_units.h"
 #include "loader/loader_state.h"
-#include "loader/sliced_work.h"
 #include "platform/dialogs.h"
 #include "platform/huge_pages.h"
 #include "platform/runtime.h"
+#include "platform/thread_priority.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
@@ -15,8 +16,10 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,25 +32,55 @@ namespace {
 
 using Column = LoadGridModel::Column;
 
-// A plot's rows are converted by the window's thread and up to this many
-// helpers.
+// A plot's rows are converted by the plot's thread and up to this many
+// helpers. One core is left to the window's thread.
 constexpr int kMostHelpers = 7;
 
-// One plot's pace, from its first list to its graphs drawn: a plot that
-// takes longer than half a second shows its progress, and the window makes
-// the graphs' points under the same pace.
+// What a plot reads: the records it owns a share of, which rows, and the
+// plot's own settings, all taken on the window's thread as it starts.
+struct PlotInput
+{
+    std::shared_ptr<const formats::RecordedData> records;
+    PlotKind kind = PlotKind::WholeFile;
+    int firstRow = 1;  // the grid rows plotted
+    int lastRow = 0;
+    int captionRow = 0;  // names the functions, picks the first formats
+    qint32 step = 0;     // LD_POINT_STEP
+    double start = 0;    // Plot Range: the X of its first row
+    int slice = 1 << 14;
+    int helpers = 0;  // -1: as the machine has cores
+    qsizetype besideFrom = 0;
+    std::function<std::shared_ptr<const GraphPoints>(const LoadGraph &)> makeGraphPoints;
+
+    int rows() const { return lastRow - firstRow + 1; }
+    QStringView cell(int row, int column, formats::FieldBuffer &buffer) const
+    {
+        return LoadGridModel::cell(*records, row, column, buffer);
+    }
+    QString cell(int row, int column) const
+    {
+        formats::FieldBuffer buffer;
+        return cell(row, column, buffer).toString();
+    }
+};
+
+// The plot's pace: its Cancel and the end of the window, heard between
+// slices, and its progress, reported as it goes (none for a plot made at
+// once).
 struct PlotPace
 {
-    explicit PlotPace(Loader &ld) : ld(ld), work(ld, &Loader::plotProgress, ld.plotCancelled)
-    {
-        ld.plotting = &work;
-    }
-    ~PlotPace() { ld.plotting = nullptr; }
-    PlotPace(const PlotPace &) = delete;
-    PlotPace &operator=(const PlotPace &) = delete;
+    const std::atomic<bool> &cancel;
+    std::stop_token stop;
+    std::function<void(int percent)> report;
 
-    Loader &ld;
-    SlicedWork work;
+    bool cancelled() const { return cancel || stop.stop_requested(); }
+    // True once cancelled.
+    bool reached(double done) const
+    {
+        if (report)
+            report(int(std::clamp(done, 0.0, 1.0) * 100));
+        return cancelled();
+    }
 };
 
 // `size` values of a graph, 0 until they are written, kept in huge pages
@@ -62,48 +95,46 @@ QList<double> newValues(qsizetype size)
 }
 
 // The X values and both graphs' values. Fresh pages are the slowest part
-// of plotting millions of points: those lists are made side by side, the
-// window painting meanwhile. None when the plot was cancelled.
-std::optional<std::array<QList<double>, 3>> newValueLists(const Loader &ld, qsizetype size, SlicedWork &pace)
+// of plotting millions of points: those lists are made side by side.
+std::array<QList<double>, 3> newValueLists(qsizetype size, bool sideBySide)
 {
     std::array<QList<double>, 3> lists;
-    if (size < ld.besideFrom) {
+    if (!sideBySide) {
         for (QList<double> &list : lists)
             list = newValues(size);
         return lists;
     }
-    const bool cancelled = pace.runBeside([&] {
-        std::array<std::exception_ptr, 2> failures;
-        {
-            std::array<std::jthread, 2> helpers;
-            for (std::size_t i = 0; i < helpers.size(); ++i) {
-                try {
-                    helpers[i] = std::jthread([&, i] {
-                        try {
-                            lists[i] = newValues(size);
-                        } catch (...) {
-                            failures[i] = std::current_exception();
-                        }
-                    });
-                } catch (const std::system_error &) {
-                    lists[i] = newValues(size);  // no thread to be had
-                }
+    std::array<std::exception_ptr, 2> failures;
+    {
+        std::array<std::jthread, 2> helpers;
+        for (std::size_t i = 0; i < helpers.size(); ++i) {
+            try {
+                helpers[i] = std::jthread([&, i] {
+                    try {
+                        lists[i] = newValues(size);
+                    } catch (...) {
+                        failures[i] = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error &) {
+                lists[i] = newValues(size);  // no thread to be had
             }
-            lists[2] = newValues(size);
         }
-        for (const std::exception_ptr &failure : failures)
-            if (failure)
-                std::rethrow_exception(failure);
-    }, 0);
-    if (cancelled)
-        return std::nullopt;
+        lists[2] = newValues(size);
+    }
+    for (const std::exception_ptr &failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     return lists;
 }
 
 void resetGraph(LoadGraph &graph)
 {
-    graph.x.clear();
-    graph.y.clear();
+    // Let go of the points rather than clear them: a cleared list keeps
+    // its room, and millions of points are a lot of room.
+    graph.x = {};
+    graph.y = {};
+    graph.drawn.reset();
     graph.xCaption = u"Total Points"_s;
     graph.yCaption = u"Range MODE"_s;
     graph.xMajorDivisions = 10;
@@ -135,9 +166,15 @@ std::pair<double, double> valueRange(float low, float high)
     return {double(low) - margin, double(high) + margin};
 }
 
-// A value is plotted in single precision; one beyond its range ("1e999_V")
-// is a gap in the line, and the axis is set from the others.
+// An empty reading (a display that was off, or a resistance reading the
+// recorder filled with its wide space) and a value beyond single
+// precision ("1e999_V") are gaps in the line, never a point.
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+
+bool isEmptyReading(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\u3000'; });
+}
 
 // The first row of a display whose value could not be plotted.
 struct Unplotted
@@ -156,8 +193,11 @@ struct DisplayValues
     int unplottedRow = 0;  // 0: none
 
     // The value of `row`, as it is plotted.
-    double take(int row, float value)
+    double take(int row, QStringView text)
     {
+        if (isEmptyReading(text))
+            return kGap;
+        const float value = float(GRID_NUM_C(text));
         if (!std::isfinite(value)) {
             if (unplottedRow == 0)
                 unplottedRow = row;
@@ -179,16 +219,15 @@ struct DisplayValues
             anyPlotted = true;
         }
     }
+    // Every value of the rows was empty.
+    bool allEmpty() const { return !anyPlotted && unplottedRow == 0; }
 };
 
-// Both displays' values of rows `firstRow` to `lastRow`, written from
-// `y1[0]` and `y2[0]` on, and each row's point number from `x[0]` on when
-// `x` is given.
+// Both displays' values of the input's rows, written from `y1[0]` and
+// `y2[0]` on, and each row's point number from `x[0]` on when `x` is given.
 struct RowValues
 {
-    const LoadGridModel &grid;
-    int firstRow;
-    int lastRow;
+    const PlotInput &in;
     double *x;
     double *y1;
     double *y2;
@@ -200,26 +239,24 @@ std::array<DisplayValues, 2> convertSlice(const RowValues &rows, int from, int t
     std::array<DisplayValues, 2> values;
     formats::FieldBuffer buffer;
     for (int row = from; row <= to; ++row) {
-        const std::size_t i = std::size_t(row - rows.firstRow);
+        const std::size_t i = std::size_t(row - rows.in.firstRow);
         if (rows.x)
-            rows.x[i] = rt::leadingNumber(rows.grid.cell(row, Column::Point, buffer));
-        QStringView text = rows.grid.cell(row, Column::Display1, buffer);
-        rows.y1[i] = values[0].take(row, float(GRID_NUM_C(text)));
-        text = rows.grid.cell(row, Column::Display2, buffer);
-        rows.y2[i] = values[1].take(row, float(GRID_NUM_C(text)));
+            rows.x[i] = rt::leadingNumber(rows.in.cell(row, Column::Point, buffer));
+        rows.y1[i] = values[0].take(row, rows.in.cell(row, Column::Display1, buffer));
+        rows.y2[i] = values[1].take(row, rows.in.cell(row, Column::Display2, buffer));
     }
     return values;
 }
 
 // Converts the rows a slice at a time. The slices are shared out between
-// the window's thread and helper threads, which only read the table and
-// write each its own slices' values; between its slices the window's
-// thread lets the window paint, and after half a second shows progress.
-// Returns nothing when the plot was cancelled.
-std::optional<std::array<DisplayValues, 2>> convertRows(Loader &ld, SlicedWork &pace, const RowValues &rows)
+// the plot's thread and helper threads, which only read the records and
+// write each its own slices' values; the plot's thread reports after each
+// of its slices. Returns nothing when the plot was cancelled.
+std::optional<std::array<DisplayValues, 2>> convertRows(const PlotPace &pace, const RowValues &rows)
 {
-    const int sliceRows = std::max(ld.plotSlice, 1);
-    const int count = rows.lastRow - rows.firstRow + 1;
+    const PlotInput &in = rows.in;
+    const int sliceRows = std::max(in.slice, 1);
+    const int count = in.rows();
     const int slices = (count + sliceRows - 1) / sliceRows;
     std::vector<std::array<DisplayValues, 2>> sliceValues(std::size_t(std::max(slices, 0)));
     std::atomic<int> next{0};
@@ -229,12 +266,12 @@ std::optional<std::array<DisplayValues, 2>> convertRows(Loader &ld, SlicedWork &
     std::mutex failureLock;
     // Converts the next slice; false when there is none left.
     const auto work = [&] {
-        const int slice = stop ? slices : next++;
+        const int slice = stop || pace.cancelled() ? slices : next++;
         if (slice >= slices)
             return false;
         try {
-            const int from = rows.firstRow + slice * sliceRows;
-            sliceValues[std::size_t(slice)] = convertSlice(rows, from, std::min(from + sliceRows - 1, rows.lastRow));
+            const int from = in.firstRow + slice * sliceRows;
+            sliceValues[std::size_t(slice)] = convertSlice(rows, from, std::min(from + sliceRows - 1, in.lastRow));
         } catch (...) {
             const std::lock_guard lock(failureLock);
             failure = std::current_exception();
@@ -246,8 +283,7 @@ std::optional<std::array<DisplayValues, 2>> convertRows(Loader &ld, SlicedWork &
     };
 
     const int cores = int(std::thread::hardware_concurrency());
-    const int helperCount = std::min(ld.plotHelpers >= 0 ? ld.plotHelpers : std::min(cores - 1, kMostHelpers),
-                                     slices - 1);
+    const int helperCount = std::min(in.helpers >= 0 ? in.helpers : std::min(cores - 2, kMostHelpers), slices - 1);
     // Each helper is joined before the values it writes go out of scope.
     std::vector<std::jthread> helpers;
     helpers.reserve(std::size_t(std::max(helperCount, 0)));
@@ -258,15 +294,15 @@ std::optional<std::array<DisplayValues, 2>> convertRows(Loader &ld, SlicedWork &
                 }
             });
     } catch (const std::system_error &) {
-        // No more threads to be had: the window's thread does the rest.
+        // No more threads to be had: the plot's thread does the rest.
     }
     while (work())
-        if (slices > 1 && pace.sliceDone(double(done) / slices))
+        if (slices > 1 && pace.reached(double(done) / slices))
             stop = true;
     helpers.clear();  // joined
     if (failure)
         std::rethrow_exception(failure);
-    if (ld.plotCancelled)
+    if (pace.cancelled())
         return std::nullopt;
     std::array<DisplayValues, 2> values;
     for (const std::array<DisplayValues, 2> &slice : sliceValues)
@@ -275,31 +311,101 @@ std::optional<std::array<DisplayValues, 2>> convertRows(Loader &ld, SlicedWork &
     return values;
 }
 
-// One display's graph from its values: the caption row names the function
-// and so picks the first format; the values' size picks the scaled one.
-std::optional<Unplotted> showDisplay(LoadGraph &graph, int display, PlotKind kind, const LoadGridModel &grid,
-                                     int captionRow, int lastRow, const QList<double> &x, QList<double> y,
-                                     const DisplayValues &values)
+// What a plot gives the window's thread: both graphs' points, captions,
+// Y ranges and formats (none: the axis keeps its own), what could not be
+// plotted, and whether a display had no value at all.
+struct PlotResult
 {
+    bool cancelled = false;
+    bool outOfMemory = false;
+    std::array<LoadGraph, 2> graphs;
+    std::array<std::optional<Unplotted>, 2> unplotted;
+    std::array<bool, 2> allEmpty{};
+};
+
+// One display's graph from its values: the caption row names the function
+// and so picks the first format; the values' size picks the scaled one. A
+// display without one value to plot gets no points at all.
+void showDisplay(PlotResult &out, int display, const PlotInput &in, const QList<double> &x, QList<double> y,
+                 const DisplayValues &values)
+{
+    LoadGraph &graph = out.graphs[std::size_t(display - 1)];
     const Column modeColumn = display == 1 ? Column::Mode1 : Column::Mode2;
-    graph.yCaption = grid.cell(captionRow, modeColumn);
-    if (auto format = firstFormat(display, kind, graph.yCaption, grid.cell(captionRow, Column::Mode1)))
-        graph.yFormat = std::move(format);
+    graph.yCaption = in.cell(in.captionRow, modeColumn);
+    graph.yFormat = firstFormat(display, in.kind, graph.yCaption, in.cell(in.captionRow, Column::Mode1));
+    if (values.unplottedRow != 0)
+        out.unplotted[std::size_t(display - 1)] = Unplotted{display, values.unplottedRow};
+    out.allEmpty[std::size_t(display - 1)] = values.allEmpty();
+    if (!values.anyPlotted)
+        return;
 
     graph.x = x;
     graph.y = std::move(y);
     graph.yRange = valueRange(values.low, values.high);
-
-    const UnitFamily family = displayFamily(display, graph.yCaption, grid.cell(lastRow, Column::Mode1));
+    const UnitFamily family = displayFamily(display, graph.yCaption, in.cell(in.lastRow, Column::Mode1));
     if (auto format = scaledFormat(family, prefixBySize(std::max(std::abs(values.high), std::abs(values.low)))))
         graph.yFormat = std::move(format);
-    if (values.unplottedRow == 0)
-        return std::nullopt;
-    return Unplotted{display, values.unplottedRow};
+}
+
+// The plot itself, on whichever thread runs it: it reads only its input.
+PlotResult makePlot(const PlotInput &in, const PlotPace &pace)
+{
+    PlotResult out;
+    out.cancelled = true;
+    const qsizetype rows = in.rows();
+    if (pace.reached(0))
+        return out;
+    auto [x, y1, y2] = newValueLists(rows + 1, rows >= in.besideFrom);
+    if (pace.cancelled())
+        return out;
+    const bool whole = in.kind == PlotKind::WholeFile;
+    if (whole) {
+        // Each record at its own point number, so a file that continues an
+        // earlier run's numbering lies on its own X axis; a point of value
+        // 0 one step before the first.
+        x[0] = rt::leadingNumber(in.cell(in.firstRow, Column::Point)) - in.step;
+    } else {
+        // Point S at S, each further row one step on; before it, graph 1
+        // has its first value at 0, graph 2 the value 0.
+        for (qsizetype i = 0; i < rows; ++i)
+            x[i + 1] = in.start + double(i) * in.step;
+    }
+    const auto values = convertRows(pace, {in, whole ? x.data() + 1 : nullptr, y1.data() + 1, y2.data() + 1});
+    if (!values || pace.reached(1))
+        return out;
+    if (!whole)
+        y1[0] = y1[1];
+
+    showDisplay(out, 1, in, x, std::move(y1), (*values)[0]);
+    showDisplay(out, 2, in, x, std::move(y2), (*values)[1]);
+    x = {};
+    if (in.makeGraphPoints) {
+        for (LoadGraph &graph : out.graphs) {
+            if (pace.cancelled())
+                return out;
+            graph.drawn = in.makeGraphPoints(graph);
+        }
+    }
+    out.cancelled = pace.cancelled();
+    return out;
+}
+
+// The plot, or why there is none: no memory for its points ends the plot,
+// not the program.
+PlotResult runPlot(const PlotInput &in, const PlotPace &pace)
+{
+    try {
+        return makePlot(in, pace);
+    } catch (const std::bad_alloc &) {
+        PlotResult none;
+        none.cancelled = true;
+        none.outOfMemory = true;
+        return none;
+    }
 }
 
 // One message for both graphs, naming each display's first row left out.
-void tellUnplotted(const LoadGridModel &grid, std::initializer_list<std::optional<Unplotted>> displays)
+void tellUnplotted(const PlotInput &in, const std::array<std::optional<Unplotted>, 2> &displays)
 {
     QStringList lines;
     for (const std::optional<Unplotted> &u : displays) {
@@ -309,35 +415,90 @@ void tellUnplotted(const LoadGridModel &grid, std::initializer_list<std::optiona
         lines.append(u"Display%1 of row %2 (point %3), \"%4\", is beyond the graph's range and is not plotted."_s
                          .arg(u->display)
                          .arg(u->row)
-                         .arg(grid.cell(u->row, Column::Point), grid.cell(u->row, column)));
+                         .arg(in.cell(u->row, Column::Point), in.cell(u->row, column)));
     }
     if (!lines.isEmpty())
         rt::messageBox(lines.join(u'\n'), u"plot error"_s, rt::MessageIcon::Exclamation);
 }
 
-// What a cancelled plot leaves as it was: the Y axes' ranges and formats,
-// which a plot sets as it ends.
-struct YAxes
+// The plot's result, on the window's thread, in one swap: both graphs at
+// once, or both left empty by a Cancel.
+void showPlot(Loader &ld, const PlotInput &in, PlotResult &result)
 {
-    explicit YAxes(const Loader &ld)
-        : range{ld.LOAD_Graph.yRange, ld.LOAD_Graph2.yRange}, format{ld.LOAD_Graph.yFormat, ld.LOAD_Graph2.yFormat}
-    {
+    if (result.cancelled) {
+        RESET_LOAD_GRAPHS(ld);
+        ld.setPlotting(false);
+        Q_EMIT ld.told(result.outOfMemory ? u"Plot stopped: there is no memory for its points; both graphs are left empty."_s
+                                          : u"Plot cancelled: both graphs are left empty."_s);
+        return;
     }
-    std::array<std::optional<std::pair<double, double>>, 2> range;
-    std::array<std::optional<QString>, 2> format;
-};
-
-// Cancel, in whichever stage of the plot it came: both graphs empty, their
-// Y axes as before the plot.
-void leaveCancelledPlot(Loader &ld, const YAxes &before)
-{
     for (std::size_t i = 0; i < 2; ++i) {
         LoadGraph &graph = i == 0 ? ld.LOAD_Graph : ld.LOAD_Graph2;
-        graph.yRange = before.range[i];
-        graph.yFormat = before.format[i];
+        LoadGraph &made = result.graphs[i];
+        graph.x = std::move(made.x);
+        graph.y = std::move(made.y);
+        graph.drawn = std::move(made.drawn);
+        graph.yCaption = made.yCaption;
+        if (made.yRange)
+            graph.yRange = made.yRange;
+        if (made.yFormat)
+            graph.yFormat = std::move(made.yFormat);
     }
-    RESET_LOAD_GRAPHS(ld);
-    Q_EMIT ld.told(u"Plot cancelled: both graphs are left empty."_s);
+    Q_EMIT ld.graphsChanged();
+    ld.setPlotting(false);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (result.allEmpty[i])
+            Q_EMIT ld.told(u"Plot: display %1 has no value in points %2 to %3; nothing to plot on its graph."_s
+                               .arg(i + 1)
+                               .arg(in.cell(in.firstRow, Column::Point), in.cell(in.lastRow, Column::Point)));
+    tellUnplotted(in, result.unplotted);
+}
+
+// Plots at once when the rows are few; otherwise on a thread of its own,
+// the window's thread hearing of its progress and taking its result when
+// it is done.
+void startPlot(Loader &ld, PlotInput in)
+{
+    ld.plotCancelled = false;
+    in.records = ld.LOAD_Grid.shared();
+    in.slice = ld.plotSlice;
+    in.besideFrom = ld.besideFrom;
+    in.makeGraphPoints = ld.makeGraphPoints;
+    if (in.rows() < ld.besideFrom) {
+        in.helpers = 0;
+        PlotResult result = runPlot(in, {ld.plotCancelled, {}, {}});
+        return showPlot(ld, in, result);
+    }
+    in.helpers = ld.plotHelpers;
+    if (ld.plotThread.joinable())
+        ld.plotThread.join();  // the last plot's, which has told its end
+    ld.setPlotting(true);
+    const auto input = std::make_shared<const PlotInput>(std::move(in));
+    const qint64 progressAfter = ld.progressAfter.count();
+    try {
+        ld.plotThread = std::jthread([&ld, input, progressAfter](std::stop_token stop) {
+            rt::behindTheWindow();  // and its helpers with it
+            QElapsedTimer clock;
+            clock.start();
+            int shown = -1;
+            // Emitted here, heard on the window's thread.
+            const auto report = [&](int percent) {
+                if (clock.elapsed() >= progressAfter && percent != shown) {
+                    shown = percent;
+                    Q_EMIT ld.plotProgress(percent);
+                }
+            };
+            const auto result = std::make_shared<PlotResult>(runPlot(*input, {ld.plotCancelled, stop, report}));
+            if (stop.stop_requested())
+                return;
+            QMetaObject::invokeMethod(&ld, [&ld, input, result] { showPlot(ld, *input, *result); },
+                                      Qt::QueuedConnection);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: plotted here.
+        PlotResult result = runPlot(*input, {ld.plotCancelled, {}, {}});
+        showPlot(ld, *input, result);
+    }
 }
 
 void tenKeyError()
@@ -360,6 +521,8 @@ void RESET_LOAD_GRAPHS(Loader &ld)
 
 void Graph_SHOW_BUTT_Click(Loader &ld)
 {
+    if (ld.plotting())
+        return;  // its buttons wait for the plot under way
     resetGraphs(ld);
     const LoadGridModel &grid = ld.LOAD_Grid;
     const int last = grid.records();
@@ -374,40 +537,19 @@ void Graph_SHOW_BUTT_Click(Loader &ld)
         graph->xFrom = first;
         graph->xTo = pointOf(grid, last);
     }
-    // Each record at its own point number, so a file that continues an
-    // earlier run's numbering lies on its own X axis; a point of value 0
-    // one step before the first.
-    std::optional<Unplotted> unplotted1;
-    std::optional<Unplotted> unplotted2;
-    // The window makes the graphs' own points under the same pace, as it
-    // hears the graphs changed: a Cancel there counts as well.
-    const YAxes before(ld);
-    const bool cancelled = [&] {
-        PlotPace pace(ld);
-        auto lists = newValueLists(ld, last + 1, pace.work);
-        if (!lists)
-            return true;
-        auto &[x, y1, y2] = *lists;
-        x[0] = first - ld.LD_POINT_STEP;
-        const auto values = convertRows(ld, pace.work, {grid, 1, last, x.data() + 1, y1.data() + 1, y2.data() + 1});
-        if (!values)
-            return true;
-
-        const int captionRow = std::min(2, last);
-        unplotted1 = showDisplay(ld.LOAD_Graph, 1, PlotKind::WholeFile, grid, captionRow, last, x, std::move(y1),
-                                 (*values)[0]);
-        unplotted2 = showDisplay(ld.LOAD_Graph2, 2, PlotKind::WholeFile, grid, captionRow, last, x, std::move(y2),
-                                 (*values)[1]);
-        Q_EMIT ld.graphsChanged();
-        return ld.plotCancelled;
-    }();
-    if (cancelled)
-        return leaveCancelledPlot(ld, before);
-    tellUnplotted(grid, {unplotted1, unplotted2});
+    PlotInput in;
+    in.kind = PlotKind::WholeFile;
+    in.firstRow = 1;
+    in.lastRow = last;
+    in.captionRow = std::min(2, last);
+    in.step = ld.LD_POINT_STEP;
+    startPlot(ld, std::move(in));
 }
 
 void SET_SHOW_BUTT_Click(Loader &ld)
 {
+    if (ld.plotting())
+        return;  // its buttons wait for the plot under way
     const LoadGridModel &grid = ld.LOAD_Grid;
     if (grid.cell(1, Column::Point).isEmpty()) {
         rt::messageBox(u"The Grid is no data!"_s, u"ERROR"_s, rt::MessageIcon::Critical);
@@ -443,42 +585,21 @@ void SET_SHOW_BUTT_Click(Loader &ld)
     if (!count || !firstRow || *firstRow < 1 || *firstRow > records)
         return tenKeyError();
     // Numbering with gaps could put the range's end past the last record.
-    const int lastRow = std::clamp(qint64(*firstRow) + *count - 1, qint64(*firstRow), qint64(records));
+    const int lastRow = int(std::clamp(qint64(*firstRow) + *count - 1, qint64(*firstRow), qint64(records)));
 
     resetGraphs(ld);
     for (LoadGraph *graph : {&ld.LOAD_Graph, &ld.LOAD_Graph2}) {
         graph->xFrom = S;
         graph->xTo = E;
     }
-    // Point S at S, each further row one step on; before it, graph 1 has
-    // its first value at 0, graph 2 the value 0.
-    const int rows = lastRow - *firstRow + 1;
-    std::optional<Unplotted> unplotted1;
-    std::optional<Unplotted> unplotted2;
-    const YAxes before(ld);
-    const bool cancelled = [&] {
-        PlotPace pace(ld);
-        auto lists = newValueLists(ld, rows + 1, pace.work);
-        if (!lists)
-            return true;
-        auto &[x, y1, y2] = *lists;
-        for (int i = 0; i < rows; ++i)
-            x[i + 1] = S + double(i) * step;
-        const auto values = convertRows(ld, pace.work, {grid, *firstRow, lastRow, nullptr, y1.data() + 1, y2.data() + 1});
-        if (!values)
-            return true;
-        y1[0] = y1[1];
-
-        unplotted1 =
-            showDisplay(ld.LOAD_Graph, 1, PlotKind::Range, grid, records, lastRow, x, std::move(y1), (*values)[0]);
-        unplotted2 =
-            showDisplay(ld.LOAD_Graph2, 2, PlotKind::Range, grid, records, lastRow, x, std::move(y2), (*values)[1]);
-        Q_EMIT ld.graphsChanged();
-        return ld.plotCancelled;
-    }();
-    if (cancelled)
-        return leaveCancelledPlot(ld, before);
-    tellUnplotted(grid, {unplotted1, unplotted2});
+    PlotInput in;
+    in.kind = PlotKind::Range;
+    in.firstRow = *firstRow;
+    in.lastRow = lastRow;
+    in.captionRow = records;
+    in.step = step;
+    in.start = S;
+    startPlot(ld, std::move(in));
 }
 
 } // namespace loader

@@ -3,6 +3,11 @@
 // the points from the Start Point box to the End Point box. Display 1 goes
 // on the first graph and display 2 on the second, always both; the view
 // choice only decides which of them the window shows.
+//
+// A plot of many rows returns at once and goes on beside the window (the
+// loader's plotting() is true meanwhile); its graphs come in one swap when
+// it is done. A plot of few rows is done before the click returns. An empty
+// reading is no point: a gap in its line.
 
 namespace loader {
 

@@ -9,19 +9,31 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace loader {
 
-class SlicedWork;
+// What the window draws a graph's line from, made by the plot from the
+// graph's values beside the window, so that the window only takes it over.
+struct GraphPoints
+{
+    virtual ~GraphPoints() = default;
+};
 
 // One graph: its points in the order they were appended, its captions, the
-// axis ranges and the Y axis format.
+// axis ranges and the Y axis format. An empty value is NaN in `y`: a gap in
+// the line, and no point.
 struct LoadGraph
 {
     QList<double> x;
     QList<double> y;
+    // The window's own points of `x` and `y`, when the plot made them.
+    std::shared_ptr<const GraphPoints> drawn;
     QString xCaption;
     QString yCaption;
     double xFrom = 0;
@@ -56,32 +68,45 @@ public:
     // Asked for by the progress's Cancel: the load stops before its next line.
     bool loadCancelled = false;
     void cancelLoad() { loadCancelled = true; }
-    // A plot converts its rows this many at a time, shared out between the
-    // window's thread and helpers; a plot that runs longer than
-    // `progressAfter` shows its progress too.
-    int plotSlice = 1 << 16;  // rows
-    int plotHelpers = -1;     // helper threads; -1: one per core beside the window's, at most 7
-    // From this many points on, a plot's value lists and the graphs' own
-    // points are made on threads beside the window's; fewer take less time
-    // than starting a thread.
-    qsizetype besideFrom = qsizetype(1) << 16;
+    // A plot of `besideFrom` rows or more runs on a thread of its own, on
+    // values it owns, and the window's thread takes its result in one swap:
+    // a run logging meanwhile keeps its pace, and the window answers
+    // throughout. Fewer rows take less time than starting a thread and are
+    // plotted at once. A plot that runs longer than `progressAfter` shows
+    // its progress.
+    qsizetype besideFrom = 20000;
+    // That thread converts the rows this many at a time, shared out with
+    // helper threads.
+    int plotSlice = 1 << 14;  // rows
+    int plotHelpers = -1;     // helper threads; -1: one per core beside the plot's and the window's, at most 7
     // Asked for by the plot's Cancel, in any stage of the plot: both graphs
     // are left empty, and a status line says so.
-    bool plotCancelled = false;
+    std::atomic<bool> plotCancelled{false};
     void cancelPlot() { plotCancelled = true; }
-    // The pace of the plot under way, while one is; the window makes the
-    // graphs' own points under it.
-    SlicedWork *plotting = nullptr;
+    // A plot is under way beside the window.
+    bool plotting() const { return m_plotting; }
+    // The window's points of a graph, made on the plot's thread: a pure
+    // function of the graph's values (set by the window, which alone knows
+    // its graphs).
+    std::function<std::shared_ptr<const GraphPoints>(const LoadGraph &)> makeGraphPoints;
 
     void setLoading(bool on)
     {
         loading = on;
         Q_EMIT loadingChanged(on);
     }
+    void setPlotting(bool on)
+    {
+        m_plotting = on;
+        Q_EMIT plottingChanged(on);
+    }
 
 Q_SIGNALS:
     // "Data loading" to be shown (and painted at once) or hidden.
     void loadingChanged(bool loading);
+    // A plot beside the window started or ended (its graphs shown, or
+    // left empty by its Cancel).
+    void plottingChanged(bool plotting);
     // How far a long load has come, 0 to 100; from its first half second on.
     void loadProgress(int percent);
     // The same for a long plot.
@@ -90,6 +115,15 @@ Q_SIGNALS:
     void graphsChanged();
     // A line for the program's status log.
     void told(const QString &line);
+
+private:
+    bool m_plotting = false;
+
+public:
+    // The thread of the plot under way. Declared last, so that it is the
+    // first to go: a window closed during a plot stops it (within a slice)
+    // before anything it reads is gone.
+    std::jthread plotThread;
 };
 
 } // namespace loader

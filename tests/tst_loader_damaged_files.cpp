@@ -26,10 +26,11 @@ const QDateTime kCreated(QDate(2013, 5, 6), QTime(12, 34, 56));
 const QByteArray kHeader = formats::headerBytes(kCreated);
 
 // One record as the recorder writes it, display 1 only.
-QByteArray record(int point, const QString &display1, const QString &mode1 = u"DCV"_s)
+QByteArray record(int point, const QString &display1, const QString &mode1 = u"DCV"_s,
+                  const QString &display2 = {})
 {
     return formats::recordLine({point, formats::elapsedText(point), kCreated.addSecs(point), mode1, display1,
-                                {}, {}})
+                                display2.isEmpty() ? QString() : u"DCV"_s, display2})
         .toUtf8();
 }
 
@@ -79,8 +80,10 @@ struct DamagedFixture
     DamagedFixture()
     {
         rt::setOpenFileHandler([this](const QString &, const QString &, const QString &) { return answer; });
-        open(write(u"before.txt"_s, kHeader + record(11, u"11_V"_s) + record(12, u"12_V"_s) + record(13, u"13_V"_s)
-                                        + record(14, u"14_V"_s) + record(15, u"15_V"_s)));
+        QByteArray before = kHeader;
+        for (int point = 11; point <= 15; ++point)
+            before += record(point, u"%1_V"_s.arg(point), u"DCV"_s, u"-%1_mV"_s.arg(point));
+        open(write(u"before.txt"_s, before));
         loader::Graph_SHOW_BUTT_Click(ld);
         messages.clear();
     }

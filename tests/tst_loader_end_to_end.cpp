@@ -33,6 +33,9 @@
 #include <QtTest>
 #include <qcustomplot.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -122,7 +125,10 @@ void TestLoaderEndToEnd::recordedRunOpensAndPlots()
 
     QTest::mouseClick(ld->Graph_SHOW_BUTT, Qt::LeftButton);
     QCOMPARE(ld->LOAD_Graph->graph(0)->dataCount(), 7);
-    QCOMPARE(ld->LOAD_Graph2->graph(0)->dataCount(), 7);
+    // Display 2 was off in the run: no line of zeros, and the log says so.
+    QCOMPARE(ld->LOAD_Graph2->graph(0)->dataCount(), 0);
+    QCOMPARE(panel.status.lines().constLast(),
+             u"Plot: display 2 has no value in points 00001 to 00006; nothing to plot on its graph."_s);
     QCOMPARE(ld->LOAD_Graph->xAxis->range(), QCPRange(1, 6));
     QCOMPARE(ld->LOAD_Graph->yAxis->label(), u"DCV"_s);
     QVERIFY(ld->LOAD_Graph->isVisible() && !ld->LOAD_Graph2->isVisible());
@@ -148,6 +154,7 @@ void TestLoaderEndToEnd::recordedRunOpensAndPlots()
 
     // A plot's Cancel is told in the status window's log, once.
     loader::Loader &state = ld->state();
+    state.besideFrom = 0;
     state.progressAfter = std::chrono::milliseconds(0);
     state.plotSlice = 1;
     state.plotHelpers = 0;
@@ -155,9 +162,17 @@ void TestLoaderEndToEnd::recordedRunOpensAndPlots()
         if (auto *progress = ld->findChild<QProgressDialog *>())
             QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
     });
+    // The plot, beside the window, waits in its first report for the
+    // Cancel, as a long plot would still be under way.
+    const auto hold = connect(&state, &loader::Loader::plotProgress, &state, [&] {
+        for (int i = 0; i < 10000 && !state.plotCancelled; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }, Qt::DirectConnection);
     const int logLines = panel.status.lineCount();
     QTest::mouseClick(ld->Graph_SHOW_BUTT, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.plotting(), 60000);
     disconnect(cancel);
+    disconnect(hold);
     QCOMPARE(ld->LOAD_Graph->graph(0)->dataCount(), 0);
     QCOMPARE(panel.status.lineCount(), logLines + 1);
     QCOMPARE(panel.status.lines().constLast(), u"Plot cancelled: both graphs are left empty."_s);

@@ -97,7 +97,7 @@ private Q_SLOTS:
     void previousFileIsNeverPlottedAsTheNew();
     void longLoadProgress_data();
     void longLoadProgress();
-    void panelTicksWaitForTheLoad();
+    void panelTicksRunDuringTheLoad();
     void tableAsTheViewSeesIt();
     void rangeBoxKeys_data();
     void rangeBoxKeys();
@@ -319,10 +319,11 @@ void TestLoaderFile::longLoadProgress()
     QCOMPARE(t.ld.LOAD_Grid.records(), total);
 }
 
-// The window paints while a long file loads, but a run's tick that falls
-// due meanwhile waits for the end of the load: a run's loop started inside
-// the load would hold the load (and its modal progress) until the run ends.
-void TestLoaderFile::panelTicksWaitForTheLoad()
+// The window paints while a long file loads, and the panel's timers tick
+// meanwhile (the statistics poll, the blink of an edited digit): the load
+// holds none of them. No run can start inside it: Open File is refused
+// while one holds the line, and START waits with the other clicks.
+void TestLoaderFile::panelTicksRunDuringTheLoad()
 {
     OpenFixture t;
     const int total = 200;
@@ -342,12 +343,11 @@ void TestLoaderFile::panelTicksWaitForTheLoad()
     });
     t.open(path);
 
+    timer.setEnabled(false);
+
     QVERIFY(slices > 10);
     QCOMPARE(t.ld.LOAD_Grid.records(), total);
-    QVERIFY(!tickedWhileLoading.contains(true));
-    // The tick that fell due comes once the load is over.
-    QTRY_VERIFY(!tickedWhileLoading.isEmpty());
-    timer.setEnabled(false);
+    QVERIFY(tickedWhileLoading.contains(true));
 }
 
 void TestLoaderFile::tableAsTheViewSeesIt()

@@ -96,6 +96,8 @@ struct LoaderFixture
     {
         return messages.messages().isEmpty() ? QString() : messages.messages().last().text;
     }
+    // A plot beside the window is over when its result is shown.
+    void waitForPlot() { QTRY_VERIFY_WITH_TIMEOUT(!ld.plotting(), 60000); }
 
     QTemporaryDir dir;
     loader::Loader ld;
@@ -131,7 +133,10 @@ private Q_SLOTS:
     void slicedPlotIsTheWholePlot();
     void longPlotProgressAndCancel_data();
     void longPlotProgressAndCancel();
-    void workBesideTheWindow();
+    void panelTicksRunDuringALongPlot_data();
+    void panelTicksRunDuringALongPlot();
+    void emptyValuesAreNoPoints_data();
+    void emptyValuesAreNoPoints();
 };
 
 void TestLoaderPlots::wholeFile()
@@ -139,6 +144,7 @@ void TestLoaderPlots::wholeFile()
     LoaderFixture t;
     t.load(fileOf(volts(1, 500, millivolts)));
     QSignalSpy changed(&t.ld, &loader::Loader::graphsChanged);
+    QSignalSpy told(&t.ld, &loader::Loader::told);
     loader::Graph_SHOW_BUTT_Click(t.ld);
     QCOMPARE(changed.size(), 1);
     QVERIFY(t.messages.messages().isEmpty());
@@ -149,23 +155,26 @@ void TestLoaderPlots::wholeFile()
         QCOMPARE(g->xTo, 500.0);  // "00500"
         QCOMPARE(g->xMajorDivisions, 10);
         QCOMPARE(g->xMinorDivisions, 5);
-        // A point of value 0 before the first, then each record at its point.
-        QCOMPARE(g->x, QList<double>{0.0} + range(1, 500));
-        QCOMPARE(g->y.size(), 501);
-        QCOMPARE(g->y[0], 0.0);
     }
     const LoadGraph &g1 = t.ld.LOAD_Graph;
+    // A point of value 0 before the first, then each record at its point.
+    QCOMPARE(g1.x, QList<double>{0.0} + range(1, 500));
+    QCOMPARE(g1.y.size(), 501);
+    QCOMPARE(g1.y[0], 0.0);
     QCOMPARE(g1.yCaption, u"DCV"_s);
     for (int point : {1, 250, 500})
         QCOMPARE(g1.y[point], double(float(millivolts(point))));
     QCOMPARE(g1.yFormat, u"*1\" V\""_s);  // 1.5 V at most
 
-    // No display 2 in the file: a flat line at 0, no caption, no format.
+    // No display 2 in the file: no line at all, no caption, no format,
+    // and the status log says why.
     const LoadGraph &g2 = t.ld.LOAD_Graph2;
     QCOMPARE(g2.yCaption, QString());
-    QVERIFY(std::all_of(g2.y.cbegin(), g2.y.cend(), [](double v) { return v == 0; }));
-    QVERIFY(g2.yRange && g2.yRange->first < 0 && g2.yRange->second > 0);
+    QVERIFY(g2.x.isEmpty() && g2.y.isEmpty());
+    QCOMPARE(g2.yRange, std::nullopt);
     QCOMPARE(g2.yFormat, std::nullopt);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0][0].toString(), u"Plot: display 2 has no value in points 00001 to 00500; nothing to plot on its graph."_s);
 }
 
 void TestLoaderPlots::rangeOfPoints()
@@ -300,8 +309,8 @@ void TestLoaderPlots::valueRangeAndFormat_data()
                                        << uR"(*1" V")"_s;
     QTest::newRow("kilohms") << u"2W"_s << QStringList{u"10.0001_kOhm"_s, u"12_kOhm"_s} << 9800.11 << 12199.99
                              << uR"(*0.001" kOhm")"_s;
-    QTest::newRow("empty resistance reading reads 0") << u"4W"_s << QStringList{u"\u3000"_s, u"2_MOhm"_s}
-                                                       << -200000.0 << 2200000.0 << uR"(*0.000001" MOhm")"_s;
+    QTest::newRow("empty resistance reading is no value") << u"4W"_s << QStringList{u"\u3000"_s, u"2_MOhm"_s}
+                                                           << 1800000.0 << 2200000.0 << uR"(*0.000001" MOhm")"_s;
     QTest::newRow("dBm has no family: the first format stays")
         << u"dBm"_s << QStringList{u"-10_dBm"_s, u"-20_dBm"_s} << -0.021 << -0.009 << uR"("mV")"_s;
 }
@@ -355,7 +364,7 @@ void TestLoaderPlots::unplottableValues_data()
         << u"2W"_s << QStringList{u"9E+37_kOhm"_s, u"1_kOhm"_s, u"2_kOhm"_s} << QStringList() << 900.0 << 2100.0
         << beyond(1, 1, u"9E+37_kOhm"_s);
     QTest::newRow("nothing plottable") << u"DCV"_s << QStringList{u"1e999_V"_s, u"-1e999_V"_s} << QStringList()
-                                       << -1.0 << 1.0 << beyond(1, 1, u"1e999_V"_s);
+                                       << qQNaN() << qQNaN() << beyond(1, 1, u"1e999_V"_s);
     QTest::newRow("the largest single-precision values are plotted")
         << u"DCV"_s << QStringList{u"3.4E+38_V"_s, u"-3.4E+38_V"_s} << QStringList() << -4.08e38 << 4.08e38
         << QString();
@@ -393,21 +402,34 @@ void TestLoaderPlots::unplottableValues()
             QCOMPARE(t.lastMessage(), message);
             QCOMPARE(t.messages.messages()[0].title, u"plot error"_s);
         }
-        // What could not be plotted is a gap; the rest is plotted, and the
-        // axis is set from it.
+        // What could not be plotted, and an empty reading, is a gap; the
+        // rest is plotted, and the axis is set from it. A graph without one
+        // value to plot has no points.
         for (const LoadGraph *g : {&t.ld.LOAD_Graph, &t.ld.LOAD_Graph2}) {
             const QStringList &readings = g == &t.ld.LOAD_Graph ? readings1 : readings2;
+            const bool any = std::any_of(readings.cbegin(), readings.cend(), [](const QString &reading) {
+                QStringView text = reading;
+                return !reading.isEmpty() && std::isfinite(float(loader::GRID_NUM_C(text)));
+            });
+            if (!any) {
+                QVERIFY(g->y.isEmpty() && g->x.isEmpty());
+                continue;
+            }
             QCOMPARE(g->y.size(), records.size() + 1);
             for (int row = 1; row <= records.size(); ++row) {
                 const QString reading = readings.value(row - 1);
                 QStringView text = reading;
                 const double value = loader::GRID_NUM_C(text);
-                const bool plottable = std::isfinite(float(value));
+                const bool plottable = !reading.isEmpty() && std::isfinite(float(value));
                 QCOMPARE(std::isnan(g->y[row]), !plottable);
                 if (plottable)
                     QCOMPARE(float(g->y[row]), float(value));
             }
             QVERIFY(g->yRange && std::isfinite(g->yRange->first) && std::isfinite(g->yRange->second));
+        }
+        if (std::isnan(low)) {
+            QCOMPARE(t.ld.LOAD_Graph.yRange, std::nullopt);
+            continue;
         }
         const auto [from, to] = *t.ld.LOAD_Graph.yRange;
         QVERIFY2(qAbs(from - low) < 1e-4 * qMax(1.0, qAbs(low)), qPrintable(QString::number(from)));
@@ -553,7 +575,7 @@ void TestLoaderPlots::gapsInTheNumbering()
     QVERIFY(t.messages.messages().isEmpty());
     // Ten points asked for, four records there: no more are read.
     QCOMPARE(t.ld.LOAD_Graph.y, (QList<double>{1, 1, 2, 3, 10}));
-    QCOMPARE(t.ld.LOAD_Graph2.y.size(), 5);
+    QVERIFY(t.ld.LOAD_Graph2.y.isEmpty());  // no display 2 in the file
 
     t.setRange(u"6"_s, u"10"_s);  // would start past the last record
     loader::SET_SHOW_BUTT_Click(t.ld);
@@ -583,15 +605,16 @@ void TestLoaderPlots::recordedRunLiesOnItsOwnAxis()
     QVERIFY(ld.LOAD_Graph.yFormat.has_value());
 }
 
-// A plot's rows are converted in slices, shared between the window's thread
-// and helper threads and finished in any order; what it plots is what one
-// pass over the rows plots. The file puts the extremes, the unplottable
+// A long plot's rows are converted beside the window in slices, shared
+// between the plot's thread and helper threads and finished in any order;
+// what it plots is what one pass over the rows on the window's thread
+// plots. The file puts the extremes, the unplottable
 // values and the function change in different slices.
 void TestLoaderPlots::slicedPlotIsTheWholePlot_data()
 {
     QTest::addColumn<int>("slice");    // rows
     QTest::addColumn<int>("helpers");  // -1: as the machine has cores
-    QTest::newRow("slices of 7, on the window's thread") << 7 << 0;
+    QTest::newRow("slices of 7, on the plot's thread alone") << 7 << 0;
     QTest::newRow("slices of 7, with helpers") << 7 << -1;
     QTest::newRow("one row each, with helpers") << 1 << -1;
     QTest::newRow("slices of 64, three helpers") << 64 << 3;
@@ -622,11 +645,12 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
         LoadGraph g2;
         QStringList messages;
     };
-    const auto plot = [&](int sliceRows, int helperCount, bool range) {
+    const auto plot = [&](int sliceRows, int helperCount, bool beside, bool range) {
         LoaderFixture t;
         t.load(fileOf(records));
         t.ld.plotSlice = sliceRows;
         t.ld.plotHelpers = helperCount;
+        t.ld.besideFrom = beside ? 0 : 1 << 30;
         t.messages.clear();
         if (range) {
             t.setRange(u"2"_s, u"990"_s);
@@ -634,6 +658,7 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
         } else {
             loader::Graph_SHOW_BUTT_Click(t.ld);
         }
+        t.waitForPlot();
         QStringList texts;
         for (const rt::Message &m : t.messages.messages())
             texts.append(m.text);
@@ -645,8 +670,8 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
                           [](double p, double q) { return p == q || (std::isnan(p) && std::isnan(q)); });
     };
     for (const bool range : {false, true}) {
-        const Plot whole = plot(1 << 20, 0, range);
-        const Plot sliced = plot(slice, helpers, range);
+        const Plot whole = plot(1 << 20, 0, false, range);
+        const Plot sliced = plot(slice, helpers, true, range);
         QCOMPARE(whole.g1.x.size(), range ? 990 : 1001);
         QCOMPARE(whole.messages.size(), 1);  // rows 950 and 3 named
         QCOMPARE(sliced.messages, whole.messages);
@@ -662,78 +687,211 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
     }
 }
 
-// A plot that runs long shows its progress as a long load does, and its
-// Cancel leaves both graphs empty; the next plot is whole.
+// A long plot runs beside the window and shows its progress. Its Cancel is
+// heard in each of its stages (the value lists made, the rows converted, the
+// graphs' own points made): both graphs are left empty, and one status line
+// says so; the next plot is whole. The Cancel is pressed on the plot's own
+// thread here, so that it lands in the stage named.
 void TestLoaderPlots::longPlotProgressAndCancel_data()
 {
-    QTest::addColumn<int>("cancelAt");  // the progress report on which Cancel is pressed; 0: never
-    QTest::newRow("progress to the end") << 0;
-    QTest::newRow("cancelled") << 3;
+    QTest::addColumn<bool>("range");   // "Plot Range" 1 to 300, else "Plot Graph"
+    QTest::addColumn<int>("cancelAt");  // -1: never; a report's percent; 101: while the graphs' points are made
+    for (const bool range : {false, true}) {
+        const char *plot = range ? "Plot Range" : "Plot Graph";
+        QTest::addRow("%s, progress to the end", plot) << range << -1;
+        QTest::addRow("%s, cancelled making the value lists", plot) << range << 0;
+        QTest::addRow("%s, cancelled converting the rows", plot) << range << 10;
+        QTest::addRow("%s, cancelled making the graphs' points", plot) << range << 101;
+    }
 }
 
 void TestLoaderPlots::longPlotProgressAndCancel()
 {
+    QFETCH(bool, range);
     QFETCH(int, cancelAt);
     LoaderFixture t;
-    t.load(fileOf(volts(1, 300, millivolts)));
-    t.ld.progressAfter = std::chrono::milliseconds(0);  // every plot is long here
+    QList<Rec> records = volts(1, 300, millivolts);
+    for (Rec &r : records) {
+        r.MODE2 = u"ACV"_s;
+        r.DISPLAY2 = u"0.5_V"_s;
+    }
+    t.load(fileOf(records));
+    t.ld.besideFrom = 0;  // every plot is long here
+    t.ld.progressAfter = std::chrono::milliseconds(0);
     t.ld.plotSlice = 10;
     t.ld.plotHelpers = 0;
-    QList<int> progress;
-    connect(&t.ld, &loader::Loader::plotProgress, this, [&](int percent) {
-        progress.append(percent);
-        if (progress.size() == cancelAt)
+    t.setRange(u"1"_s, u"300"_s);
+    QList<int> progress;  // as the window hears it
+    connect(&t.ld, &loader::Loader::plotProgress, this, [&](int percent) { progress.append(percent); });
+    std::atomic<bool> pressed{false};
+    connect(&t.ld, &loader::Loader::plotProgress, &t.ld, [&](int percent) {
+        if (!pressed && cancelAt >= 0 && cancelAt <= 100 && percent >= cancelAt) {
+            pressed = true;
             t.ld.cancelPlot();
-    });
+        }
+    }, Qt::DirectConnection);
+    const auto made = t.ld.makeGraphPoints;
+    int pointsMade = 0;
+    t.ld.makeGraphPoints = [&](const LoadGraph &graph) {
+        ++pointsMade;
+        if (cancelAt == 101)
+            t.ld.cancelPlot();
+        return made ? made(graph) : nullptr;
+    };
     QSignalSpy changed(&t.ld, &loader::Loader::graphsChanged);
-    loader::Graph_SHOW_BUTT_Click(t.ld);
+    QSignalSpy told(&t.ld, &loader::Loader::told);
+    range ? loader::SET_SHOW_BUTT_Click(t.ld) : loader::Graph_SHOW_BUTT_Click(t.ld);
+    QVERIFY(t.ld.plotting());
+    t.waitForPlot();
 
     QCOMPARE(changed.size(), 1);
     QVERIFY(t.messages.messages().isEmpty());
     QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
-    if (cancelAt == 0) {
+    QVERIFY(!progress.isEmpty() && progress.first() == 0);
+    if (cancelAt < 0) {
         QVERIFY(progress.size() > 10);
-        QVERIFY(progress.first() >= 0 && progress.last() >= 90 && progress.last() <= 100);
+        QCOMPARE(progress.last(), 100);
         QCOMPARE(t.ld.LOAD_Graph.x.size(), 301);
+        QCOMPARE(pointsMade, 2);
+        QVERIFY(told.isEmpty());
         return;
     }
-    QCOMPARE(progress.size(), cancelAt);
+    if (cancelAt <= 100)
+        QVERIFY2(progress.last() <= std::max(cancelAt, 0) + 10, qPrintable(QString::number(progress.last())));
+    QCOMPARE(pointsMade, cancelAt == 101 ? 1 : 0);
     for (const LoadGraph *g : {&t.ld.LOAD_Graph, &t.ld.LOAD_Graph2}) {
         QVERIFY(g->x.isEmpty() && g->y.isEmpty());
         QCOMPARE(g->yCaption, u"Range MODE"_s);
     }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0][0].toString(), u"Plot cancelled: both graphs are left empty."_s);
     // The next plot is not cancelled by the last one's Cancel.
-    loader::Graph_SHOW_BUTT_Click(t.ld);
+    t.ld.makeGraphPoints = made;
+    cancelAt = -1;
+    range ? loader::SET_SHOW_BUTT_Click(t.ld) : loader::Graph_SHOW_BUTT_Click(t.ld);
+    t.waitForPlot();
     QCOMPARE(t.ld.LOAD_Graph.x.size(), 301);
+    QCOMPARE(told.size(), 1);
 }
 
-// A plot's lists and points of millions are made on a thread beside the
-// window: the window's events run meanwhile (here a timer's, which the work
-// waits for), the panel's ticks wait for the end, and what the work throws
-// comes back to the caller.
-void TestLoaderPlots::workBesideTheWindow()
+// A run's READ_Timer keeps ticking while a long plot is under way: the
+// click returns at once, the plot goes on beside the window, and the
+// panel's ticks are not held. The plot here waits in its first slice until
+// the run has ticked twice, so it cannot end before they come; a plot that
+// held the window's thread, or the ticks, would never see them.
+void TestLoaderPlots::panelTicksRunDuringALongPlot_data()
 {
-    std::atomic<bool> eventRan{false};
-    QTimer::singleShot(1, this, [&] { eventRan = true; });
-    QList<bool> panelTicked;
-    rt::PanelTimer panel;
-    panel.setHandler([&] { panelTicked.append(true); });
-    panel.setInterval(1);
-    panel.setEnabled(true);
-    bool sawEvent = false;
-    loader::runBeside([&] {
-        // Bounded, so that a window that never turns fails here.
-        for (int i = 0; i < 5000 && !eventRan; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        sawEvent = eventRan;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    });
-    QVERIFY(sawEvent);
-    QVERIFY(panelTicked.isEmpty());
-    QTRY_VERIFY(!panelTicked.isEmpty());  // once the work is over
-    panel.setEnabled(false);
+    QTest::addColumn<bool>("range");
+    QTest::newRow("Plot Graph") << false;
+    QTest::newRow("Plot Range") << true;
+}
 
-    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, loader::runBeside([] { throw std::bad_alloc(); }));
+void TestLoaderPlots::panelTicksRunDuringALongPlot()
+{
+    QFETCH(bool, range);
+    LoaderFixture t;
+    t.load(fileOf(volts(1, 5000, millivolts)));
+    t.ld.besideFrom = 1000;
+    t.ld.progressAfter = std::chrono::milliseconds(0);
+    t.ld.plotSlice = 100;
+    t.setRange(u"10"_s, u"4990"_s);
+
+    rt::PanelTimer READ_Timer;
+    std::atomic<int> ticks{0};
+    QList<bool> plottingAtTick;
+    bool heldAtTick = false;
+    READ_Timer.setHandler([&] {
+        plottingAtTick.append(t.ld.plotting());
+        heldAtTick = heldAtTick || rt::HeldTicks::active();
+        ++ticks;
+    });
+    READ_Timer.setInterval(5);
+    READ_Timer.setEnabled(true);
+    std::atomic<bool> sawTicks{false};
+    std::atomic<bool> waited{false};
+    connect(&t.ld, &loader::Loader::plotProgress, &t.ld, [&] {
+        if (waited.exchange(true))
+            return;
+        // Bounded, so that a plot that holds the run fails here.
+        for (int i = 0; i < 10000 && ticks < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawTicks = ticks >= 2;
+    }, Qt::DirectConnection);
+
+    range ? loader::SET_SHOW_BUTT_Click(t.ld) : loader::Graph_SHOW_BUTT_Click(t.ld);
+    QVERIFY(t.ld.plotting());  // the click is over, the plot is not
+    t.waitForPlot();
+    READ_Timer.setEnabled(false);
+
+    QVERIFY(sawTicks);
+    QVERIFY(plottingAtTick.count(true) >= 2);
+    QVERIFY(!heldAtTick);
+    QCOMPARE(t.ld.LOAD_Graph.y.size(), range ? 4982 : 5001);
+    QVERIFY(t.messages.messages().isEmpty());
+}
+
+// An empty reading (display 2 off, or the recorder's wide-space fill) is no
+// point: a few of them leave gaps in the line, and a display empty in every
+// record draws no line at all, the status log saying there is nothing to
+// plot. The other display is plotted as usual.
+void TestLoaderPlots::emptyValuesAreNoPoints_data()
+{
+    QTest::addColumn<bool>("range");             // "Plot Range" 2 to 5, else "Plot Graph"
+    QTest::addColumn<QStringList>("display2");   // records 1 to 6
+    QTest::addColumn<QList<int>>("gaps");        // rows of display 2 left as gaps; all six: no line
+    const QStringList off{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
+    const QStringList wide(6, u"\u3000"_s);
+    const QStringList few{u"1.5_V"_s, u""_s, u"2.5_V"_s, u"\u3000"_s, u""_s, u"4.5_V"_s};
+    for (const bool range : {false, true}) {
+        const char *plot = range ? "Plot Range" : "Plot Graph";
+        QTest::addRow("%s, display 2 off in every record", plot) << range << off << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::addRow("%s, the wide-space fill in every record", plot) << range << wide << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::addRow("%s, a few empty values", plot) << range << few << QList<int>{2, 4, 5};
+    }
+}
+
+void TestLoaderPlots::emptyValuesAreNoPoints()
+{
+    QFETCH(bool, range);
+    QFETCH(QStringList, display2);
+    QFETCH(QList<int>, gaps);
+    QList<Rec> records;
+    for (int point = 1; point <= display2.size(); ++point)
+        records.append({point, u"DCV"_s, rt::pattern(point, u"0.000") + u"_V"_s,
+                        gaps.size() == display2.size() ? QString() : u"DCV"_s, display2[point - 1]});
+    LoaderFixture t;
+    t.load(fileOf(records));
+    QSignalSpy told(&t.ld, &loader::Loader::told);
+    const int firstRow = range ? 2 : 1;
+    const int lastRow = range ? 5 : 6;
+    if (range) {
+        t.setRange(u"2"_s, u"5"_s);
+        loader::SET_SHOW_BUTT_Click(t.ld);
+    } else {
+        loader::Graph_SHOW_BUTT_Click(t.ld);
+    }
+    QVERIFY(t.messages.messages().isEmpty());
+    const LoadGraph &g1 = t.ld.LOAD_Graph;
+    QCOMPARE(g1.y.size(), lastRow - firstRow + 2);
+    QVERIFY(std::none_of(g1.y.cbegin() + 1, g1.y.cend(), [](double v) { return std::isnan(v); }));
+
+    const LoadGraph &g2 = t.ld.LOAD_Graph2;
+    const bool nothing = gaps.size() == display2.size();
+    if (nothing) {
+        QVERIFY(g2.x.isEmpty() && g2.y.isEmpty());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0][0].toString(), u"Plot: display 2 has no value in points %1 to %2; nothing to plot on its graph."_s
+                                            .arg(rt::pattern(firstRow, u"00000"), rt::pattern(lastRow, u"00000")));
+        return;
+    }
+    QVERIFY(told.isEmpty());
+    QCOMPARE(g2.y.size(), lastRow - firstRow + 2);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double y = g2.y[row - firstRow + 1];
+        QVERIFY2(gaps.contains(row) ? std::isnan(y) : y != 0 && !std::isnan(y), qPrintable(u"row %1: %2"_s.arg(row).arg(y)));
+    }
+    // The Y axis is set from the values alone: no empty value pulls it to 0.
+    QVERIFY(g2.yRange && g2.yRange->first > 0);
 }
 
 QTEST_MAIN(TestLoaderPlots)

@@ -29,9 +29,12 @@
 #include <QtTest>
 #include <qcustomplot.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -133,6 +136,7 @@ private Q_SLOTS:
     void cancelHeardAtARepeatedValue();
     void openDialogShowsNamesWhole_data();
     void openDialogShowsNamesWhole();
+    void closeDuringAPlot();
     void returnToMain();
 };
 
@@ -249,7 +253,7 @@ void TestLoaderWindow::openListAndPlot()
             sawLoading = f.LOAD_LAB->isVisible() && !f.OPEN_FILE_BUTT->isEnabled()
                          && !f.Graph_SHOW_BUTT->isEnabled() && !f.SET_SHOW_BUTT->isEnabled();
     });
-    t.open(fileOf(1, 500, u"DCV"_s, volts));
+    t.open(fileOf(1, 500, u"DCV"_s, volts, u"DCV"_s, volts));
     QVERIFY(sawLoading);
     QVERIFY(f.LOAD_LAB->isHidden());
     QVERIFY(f.OPEN_FILE_BUTT->isEnabled() && f.Graph_SHOW_BUTT->isEnabled() && f.SET_SHOW_BUTT->isEnabled());
@@ -289,7 +293,7 @@ void TestLoaderWindow::refusedFileKeepsRangeBoxesAndPlot()
 {
     WindowFixture t;
     loader::Form_LD &f = t.form;
-    t.open(fileOf(11, 40, u"DCV"_s, volts));
+    t.open(fileOf(11, 40, u"DCV"_s, volts, u"DCV"_s, volts));
     QTest::mouseClick(f.Graph_SHOW_BUTT, Qt::LeftButton);
     WindowFixture::type(f.END_TEXT, u"30"_s);
 
@@ -414,6 +418,7 @@ void TestLoaderWindow::longRunDrawsTheSameLine()
         return rt::pattern(std::sin(point / 50.0) + spike, u"0.0000") + u"_V"_s;
     }));
     QTest::mouseClick(t.form.Graph_SHOW_BUTT, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!t.form.state().plotting(), 60000);
     QCustomPlot *plot = t.form.LOAD_Graph;
     plot->replot();
     const loader::LoadGraph &graph = t.form.state().LOAD_Graph;
@@ -475,92 +480,77 @@ void TestLoaderWindow::longLoadShowsCancellableProgress()
     QCOMPARE(t.form.LOAD_Grid->model()->rowCount(), rows + 1);
 }
 
+// A long plot runs beside the window: its progress blocks nothing, and
+// Open File and the two plots wait for it; at its end its graphs are shown,
+// the progress goes and the buttons come back.
 void TestLoaderWindow::longPlotShowsProgress()
 {
     WindowFixture t;
     loader::Loader &ld = t.form.state();
     t.open(fileOf(1, 300, u"DCV"_s, volts));
-    ld.progressAfter = std::chrono::milliseconds(0);  // every plot is long here
+    ld.besideFrom = 0;  // every plot is long here
+    ld.progressAfter = std::chrono::milliseconds(0);
     ld.plotSlice = 10;
-    ld.plotHelpers = 0;  // every slice on the window's thread, each reported
+    ld.plotHelpers = 0;
     int reports = 0;
     bool shown = true;
     connect(&ld, &loader::Loader::plotProgress, this, [&] {
         auto *progress = t.form.findChild<QProgressDialog *>();
-        shown = shown && progress && progress->isVisible() && progress->isModal()
-                && progress->labelText() == u"Plotting"_s;
+        shown = shown && progress && progress->isVisible() && !progress->isModal()
+                && progress->labelText() == u"Plotting"_s && !t.form.Graph_SHOW_BUTT->isEnabled()
+                && !t.form.SET_SHOW_BUTT->isEnabled() && !t.form.OPEN_FILE_BUTT->isEnabled()
+                && t.form.Quit_BUTT->isEnabled();
         ++reports;
     });
     QTest::mouseClick(t.form.Graph_SHOW_BUTT, Qt::LeftButton);
+    QVERIFY(ld.plotting());
+    QTRY_VERIFY_WITH_TIMEOUT(!ld.plotting(), 60000);
 
     QVERIFY(reports > 0);
     QVERIFY(shown);
     QCOMPARE(t.form.findChild<QProgressDialog *>(), nullptr);
     QCOMPARE(t.form.LOAD_Graph->graph(0)->dataCount(), 301);
+    QVERIFY(t.form.Graph_SHOW_BUTT->isEnabled() && t.form.OPEN_FILE_BUTT->isEnabled());
     QVERIFY(t.messages.messages().isEmpty());
 }
 
-// A plot runs in three stages: its value lists are made beside the window,
-// its rows converted slice by slice, and the graphs' own points built
-// beside the window. A Cancel pressed in any of them, heard as a click is,
-// with the other events of the stage, leaves both graphs empty, the Y axes
-// as they were, and one status line; the next plot is whole.
+// The Cancel of a plot's progress, clicked while the plot runs beside the
+// window (held at its first report here until the Cancel is heard), leaves both
+// graphs empty, the Y axes as they were, and one status line; the next
+// plot is whole.
 void TestLoaderWindow::cancelInEachStageOfAPlot_data()
 {
-    QTest::addColumn<bool>("range");     // "Plot Range" 1 to 300, else "Plot Graph"
-    QTest::addColumn<bool>("beside");    // the lists and points are made beside the window
-    QTest::addColumn<int>("slice");      // rows converted at a time
-    QTest::addColumn<int>("pressAt");    // Cancel pressed on this report of the stage (1 = its first)
-    QTest::addColumn<int>("stageFrom");  // the reports of the stage, in percent
-    QTest::addColumn<int>("stageTo");
-    // A stage beside the window reports as it starts, as it ends and at
-    // each paint between; with one slice the rows report nothing: the
-    // lists report 0 and the graphs' points 100.
-    for (const bool range : {false, true}) {
-        const char *plot = range ? "Plot Range" : "Plot Graph";
-        QTest::addRow("%s, making the value lists", plot) << range << true << 1000 << 1 << 0 << 0;
-        QTest::addRow("%s, converting the rows", plot) << range << false << 10 << 3 << 1 << 99;
-        QTest::addRow("%s, building the graphs' points", plot) << range << true << 1000 << 1 << 100 << 100;
-    }
+    QTest::addColumn<bool>("range");  // "Plot Range" 1 to 300, else "Plot Graph"
+    QTest::newRow("Plot Graph") << false;
+    QTest::newRow("Plot Range") << true;
 }
 
 void TestLoaderWindow::cancelInEachStageOfAPlot()
 {
     QFETCH(bool, range);
-    QFETCH(bool, beside);
-    QFETCH(int, slice);
-    QFETCH(int, pressAt);
-    QFETCH(int, stageFrom);
-    QFETCH(int, stageTo);
     WindowFixture t;
     loader::Loader &ld = t.form.state();
     t.open(fileOf(1, 300, u"DCV"_s, volts));
     const QCPRange yBefore = t.form.LOAD_Graph->yAxis->range();
-    ld.progressAfter = std::chrono::milliseconds(0);  // every plot is long here
-    ld.plotSlice = slice;
-    ld.plotHelpers = 0;  // every slice on the window's thread, each reported
-    ld.besideFrom = beside ? 0 : 1 << 30;
-    QList<int> reports;
-    qsizetype pressed = -1;  // the report it was pressed on
-    int inStage = 0;
-    const auto press = connect(&ld, &loader::Loader::plotProgress, this, [&](int percent) {
-        reports.append(percent);
-        if (percent < stageFrom || percent > stageTo || ++inStage != pressAt)
+    ld.besideFrom = 0;
+    ld.progressAfter = std::chrono::milliseconds(0);
+    ld.plotSlice = 10;
+    ld.plotHelpers = 0;
+    std::atomic<bool> held{false};
+    const auto hold = connect(&ld, &loader::Loader::plotProgress, &ld, [&] {
+        if (held.exchange(true))
             return;
-        pressed = reports.size() - 1;
-        // Queued as the user's click is, to be heard while the stage runs.
-        auto *cancel = t.form.findChild<QProgressDialog *>()->findChild<QPushButton *>();
-        QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
-    });
+        for (int i = 0; i < 10000 && !ld.plotCancelled; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }, Qt::DirectConnection);
     QSignalSpy told(&ld, &loader::Loader::told);
     QPushButton *button = range ? t.form.SET_SHOW_BUTT : t.form.Graph_SHOW_BUTT;
     QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(t.form.findChild<QProgressDialog *>() && t.form.findChild<QProgressDialog *>()->isVisible());
+    QTest::mouseClick(t.form.findChild<QProgressDialog *>()->findChild<QPushButton *>(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ld.plotting(), 60000);
 
-    // Heard in the stage it was pressed in: no report from a later one.
-    QVERIFY(pressed >= 0);
-    for (qsizetype i = pressed; i < reports.size(); ++i)
-        QVERIFY2(reports[i] >= stageFrom && reports[i] <= stageTo,
-                 qPrintable(u"report %1 of %2: %3%"_s.arg(i + 1).arg(reports.size()).arg(reports[i])));
+    QVERIFY(held);
     QCOMPARE(told.size(), 1);
     QCOMPARE(told[0][0].toString(), u"Plot cancelled: both graphs are left empty."_s);
     QVERIFY(t.messages.messages().isEmpty());
@@ -574,28 +564,30 @@ void TestLoaderWindow::cancelInEachStageOfAPlot()
     QVERIFY(button->isEnabled());
 
     // The next plot is not cancelled by this one's Cancel.
-    disconnect(press);
+    disconnect(hold);
     QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ld.plotting(), 60000);
     QCOMPARE(t.form.LOAD_Graph->graph(0)->dataCount(), 301);
-    QCOMPARE(t.form.LOAD_Graph2->graph(0)->dataCount(), 301);
-    QCOMPARE(told.size(), 1);
+    QCOMPARE(t.form.LOAD_Graph2->graph(0)->dataCount(), 0);  // no display 2 in the file
+    QCOMPARE(told.size(), 2);
+    QVERIFY(told[1][0].toString().contains(u"nothing to plot"_s));
 }
 
-// A long stage reports the same percentage again and again (the graphs'
-// points at 100): a Cancel pressed meanwhile is heard at the next report,
-// not lost with the progress at the end.
+// A long load reports the same percentage again and again: a Cancel
+// pressed meanwhile on its modal progress is heard at the next report.
 void TestLoaderWindow::cancelHeardAtARepeatedValue()
 {
     WindowFixture t;
     loader::Loader &ld = t.form.state();
-    Q_EMIT ld.plotProgress(100);
+    ld.setLoading(true);
+    Q_EMIT ld.loadProgress(100);
     auto *progress = t.form.findChild<QProgressDialog *>();
-    QVERIFY(progress && progress->isVisible());
+    QVERIFY(progress && progress->isVisible() && progress->isModal());
     QMetaObject::invokeMethod(progress->findChild<QPushButton *>(), &QPushButton::click, Qt::QueuedConnection);
-    Q_EMIT ld.plotProgress(100);
-    QVERIFY(ld.plotCancelled);
-    ld.plotCancelled = false;
-    RESET_LOAD_GRAPHS(ld);  // the plot's end
+    Q_EMIT ld.loadProgress(100);
+    QVERIFY(ld.loadCancelled);
+    ld.loadCancelled = false;
+    ld.setLoading(false);  // the load's end
     QCOMPARE(t.form.findChild<QProgressDialog *>(), nullptr);
 }
 
@@ -643,6 +635,44 @@ void TestLoaderWindow::openDialogShowsNamesWhole()
                                 .arg(need)));
     if (const QScreen *screen = dialog->screen())
         QVERIFY(screen->availableGeometry().contains(dialog->geometry()));
+}
+
+// "Return to Main" while a long plot runs closes the window: the plot
+// stops at its next slice, before anything it reads is gone, and tells
+// nothing.
+void TestLoaderWindow::closeDuringAPlot()
+{
+    rt::MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"loaded.txt"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fileOf(1, 300, u"DCV"_s, volts, u"DCV"_s, volts));
+    file.close();
+    rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) { return path; });
+    QPointer<loader::Form_LD> form = new loader::Form_LD;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    QTest::mouseClick(form->OPEN_FILE_BUTT, Qt::LeftButton);
+    rt::setOpenFileHandler({});
+    loader::Loader &ld = form->state();
+    ld.besideFrom = 0;
+    ld.progressAfter = std::chrono::milliseconds(0);
+    ld.plotSlice = 10;
+    ld.plotHelpers = 0;
+    std::atomic<int> slices{0};
+    connect(&ld, &loader::Loader::plotProgress, &ld, [&] {
+        ++slices;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }, Qt::DirectConnection);
+    QSignalSpy told(&ld, &loader::Loader::told);
+    QTest::mouseClick(form->Graph_SHOW_BUTT, Qt::LeftButton);
+    QVERIFY(form->state().plotting());
+    QTest::mouseClick(form->Quit_BUTT, Qt::LeftButton);
+    QTRY_VERIFY(form.isNull());
+    QVERIFY(slices > 0);
+    QVERIFY(told.isEmpty());
+    QVERIFY(messages.messages().isEmpty());
 }
 
 void TestLoaderWindow::returnToMain()

@@ -3,7 +3,6 @@
 #include "loader/axis_units.h"
 #include "loader/file_loading.h"
 #include "loader/load_plots.h"
-#include "loader/sliced_work.h"
 #include "loader/view_choice.h"
 #include "platform/huge_pages.h"
 #include "platform/twips.h"
@@ -28,8 +27,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <system_error>
-#include <thread>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -103,8 +101,14 @@ QCustomPlot *newGraph(QWidget *parent)
 // The points of `graph` as the graph takes them, built once and handed over
 // whole: a million of them are plotted as fast as the graph draws them,
 // its own adaptive sampling drawing no more of a pixel column than its
-// extremes.
-QVector<QCPGraphData> graphPoints(const LoadGraph &graph)
+// extremes. A long plot builds them on its own thread, so the window only
+// takes them over.
+struct DrawnPoints : GraphPoints
+{
+    QSharedPointer<QCPGraphDataContainer> data;
+};
+
+std::shared_ptr<const GraphPoints> makeDrawnPoints(const LoadGraph &graph)
 {
     const qsizetype count = std::min(graph.x.size(), graph.y.size());
     QVector<QCPGraphData> points;
@@ -112,13 +116,24 @@ QVector<QCPGraphData> graphPoints(const LoadGraph &graph)
     rt::adviseHugePages(points.data(), points.capacity() * qsizetype(sizeof(QCPGraphData)));
     for (qsizetype i = 0; i < count; ++i)
         points.emplaceBack(graph.x[i], graph.y[i]);
-    return points;
+    auto drawn = std::make_shared<DrawnPoints>();
+    drawn->data = QSharedPointer<QCPGraphDataContainer>::create();
+    drawn->data->set(points, std::is_sorted(graph.x.cbegin(), graph.x.cend()));
+    return drawn;
 }
 
-void paintGraph(QCustomPlot *plot, const LoadGraph &graph, const QVector<QCPGraphData> &points)
+QSharedPointer<QCPGraphDataContainer> drawnPoints(const LoadGraph &graph)
+{
+    const auto *made = dynamic_cast<const DrawnPoints *>(graph.drawn.get());
+    if (made)
+        return made->data;
+    return static_cast<const DrawnPoints &>(*makeDrawnPoints(graph)).data;
+}
+
+void paintGraph(QCustomPlot *plot, const LoadGraph &graph)
 {
     QCPGraph *line = plot->graph(0);
-    line->data()->set(points, std::is_sorted(graph.x.cbegin(), graph.x.cend()));
+    line->setData(drawnPoints(graph));
     line->setScatterStyle(graph.x.size() <= kMarkedPointsUpTo ? QCPScatterStyle(QCPScatterStyle::ssDisc, 4)
                                                               : QCPScatterStyle());
 
@@ -151,6 +166,7 @@ Form_LD::Form_LD(QWidget *parent) : QWidget(parent)
     m_plotMargins = LOAD_Graph->axisRect()->minimumMargins();
     LOAD_Grid = new QTableView(this);
     LOAD_Grid->setModel(&m_loader.LOAD_Grid);
+    m_loader.makeGraphPoints = makeDrawnPoints;
 
     Frame1 = new QFrame(this);
     Frame1->setFrameShape(QFrame::Box);
@@ -200,6 +216,7 @@ Form_LD::Form_LD(QWidget *parent) : QWidget(parent)
     connect(END_TEXT, &QLineEdit::textEdited, this, [this](const QString &text) { m_loader.END_TEXT = text; });
 
     connect(&m_loader, &Loader::loadingChanged, this, &Form_LD::showLoading);
+    connect(&m_loader, &Loader::plottingChanged, this, &Form_LD::showPlotting);
     connect(&m_loader, &Loader::loadProgress, this, [this](int percent) {
         showProgress(u"Data loading"_s, percent, &Loader::cancelLoad);
     });
@@ -301,11 +318,24 @@ void Form_LD::alignPlotAreas()
     }
 }
 
+void Form_LD::enableActions()
+{
+    const bool idle = !m_loader.loading && !m_loader.plotting();
+    for (QPushButton *button : {OPEN_FILE_BUTT, Graph_SHOW_BUTT, SET_SHOW_BUTT})
+        button->setEnabled(idle);
+}
+
+void Form_LD::showPlotting(bool plotting)
+{
+    enableActions();
+    if (!plotting)
+        delete m_progress;  // the plot is over
+}
+
 void Form_LD::showLoading(bool loading)
 {
     LOAD_LAB->setVisible(loading);
-    for (QPushButton *button : {OPEN_FILE_BUTT, Graph_SHOW_BUTT, SET_SHOW_BUTT})
-        button->setEnabled(!loading);
+    enableActions();
     // Paint the notice now: a short load ends before the window paints again.
     if (loading && isVisible())
         LOAD_LAB->repaint();
@@ -315,22 +345,36 @@ void Form_LD::showLoading(bool loading)
 
 void Form_LD::showProgress(const QString &label, int percent, void (Loader::*cancel)())
 {
+    // A report that comes after the work's end (it was on its way) shows
+    // nothing.
+    if (!m_loader.loading && !m_loader.plotting())
+        return;
     if (!m_progress) {
         m_progress = new QProgressDialog(label, u"Cancel"_s, 0, 100, this);
-        m_progress->setWindowModality(Qt::ApplicationModal);
         m_progress->setMinimumDuration(0);
         m_progress->setAutoReset(false);
         m_progress->setAutoClose(false);
         connect(m_progress, &QProgressDialog::canceled, &m_loader, cancel);
+        if (m_loader.loading) {
+            // A load runs on the window's thread: the progress lets events
+            // run as its value is set, and of all clicks only its Cancel
+            // gets through.
+            m_progress->setWindowModality(Qt::ApplicationModal);
+        } else {
+            // A plot runs beside the window, which answers meanwhile: its
+            // progress blocks nothing (a run's START and Stop included).
+            m_progress->setWindowModality(Qt::NonModal);
+        }
         m_progress->show();
     }
-    // A modal progress lets events run as its value is set: of all clicks,
-    // only its Cancel gets through. It lets none run for a value it already
-    // shows, as through a long last stage at 100: then they are let run here.
-    if (m_progress->value() == percent)
-        QCoreApplication::processEvents();
-    else
+    // A modal progress lets events run as its value is set. It lets none
+    // run for a value it already shows: then they are let run here.
+    if (m_progress->value() == percent) {
+        if (m_progress->isModal())
+            QCoreApplication::processEvents();
+    } else {
         m_progress->setValue(percent);
+    }
 }
 
 void Form_LD::showRangeBoxes()
@@ -343,39 +387,11 @@ void Form_LD::showRangeBoxes()
 
 void Form_LD::showGraphs()
 {
-    // A long run's points for both graphs are built side by side, the
-    // window painting meanwhile: their fresh pages are most of the time a
-    // plot of millions of points takes here. A short one's take less than
-    // starting a thread.
-    QVector<QCPGraphData> points1;
-    QVector<QCPGraphData> points2;
-    const auto build = [&] {
-        std::jthread other;
-        try {
-            if (m_loader.LOAD_Graph2.y.size() >= m_loader.besideFrom)
-                other = std::jthread([&] { points2 = graphPoints(m_loader.LOAD_Graph2); });
-        } catch (const std::system_error &) {
-            // No thread to be had: built below.
-        }
-        if (!other.joinable())
-            points2 = graphPoints(m_loader.LOAD_Graph2);
-        points1 = graphPoints(m_loader.LOAD_Graph);
-    };
-    if (m_loader.LOAD_Graph.y.size() < m_loader.besideFrom) {
-        build();
-    } else if (SlicedWork *plotting = m_loader.plotting) {
-        // The plot's last stage: its Cancel leaves both graphs empty, which
-        // the plot tells the window next.
-        if (plotting->runBeside(build, 1))
-            return;
-    } else {
-        runBeside(build);
-    }
-    paintGraph(LOAD_Graph, m_loader.LOAD_Graph, points1);
-    paintGraph(LOAD_Graph2, m_loader.LOAD_Graph2, points2);
+    // A long plot made its points on its own thread: the graphs take them
+    // over whole. A short one's are made here.
+    paintGraph(LOAD_Graph, m_loader.LOAD_Graph);
+    paintGraph(LOAD_Graph2, m_loader.LOAD_Graph2);
     alignPlotAreas();
-    if (!m_loader.loading)
-        delete m_progress;  // a long plot's: the plot is over
 }
 
 bool Form_LD::eventFilter(QObject *watched, QEvent *event)

@@ -62,6 +62,9 @@ private:
     void Form_Load();
     void SET_L_Grid();
     void showLoading(bool loading);
+    void showPlotting(bool plotting);
+    // Open File and the two plots wait while a file loads or a plot runs.
+    void enableActions();
     // A long load's or plot's progress; its Cancel calls `cancel`.
     void showProgress(const QString &label, int percent, void (Loader::*cancel)());
     void showRangeBoxes();
@@ -72,7 +75,7 @@ private:
     void alignPlotAreas();
 
     Loader m_loader;
-    QPointer<QProgressDialog> m_progress;  // while a long load runs
+    QPointer<QProgressDialog> m_progress;  // while a long load or plot runs
     QMargins m_plotMargins;                 // a graph's own least margins
 };
 
