@@ -52,20 +52,22 @@ constexpr int kBoxWidth = 2280;
 // included) shows its readings and not only the lines between them.
 constexpr int kMarkedPointsUpTo = 100;
 
-// The X axis: about as many major ticks as asked for, on whole point
-// numbers, and a fixed number of minor divisions between two of them.
+// The X axis: about as many major ticks as asked for, fewer where their
+// labels need the room, on whole point numbers, and a fixed number of minor
+// divisions between two of them.
 class PointTicker : public windows::PlainTicker
 {
 public:
-    explicit PointTicker(const LoadGraph &graph) : m_minor(std::max(graph.xMinorDivisions, 1))
+    PointTicker(QCPAxis *axis, const LoadGraph &graph)
+        : PlainTicker(axis), m_minor(std::max(graph.xMinorDivisions, 1))
     {
         setTickCount(std::max(graph.xMajorDivisions, 1));
     }
 
 protected:
-    double getTickStep(const QCPRange &range) override
+    double preferredStep(const QCPRange &range) override
     {
-        return std::max(1.0, QCPAxisTicker::getTickStep(range));
+        return std::max(1.0, PlainTicker::preferredStep(range));
     }
     int getSubTickCount(double) override { return m_minor - 1; }
 
@@ -77,7 +79,7 @@ private:
 class FormatTicker : public windows::PlainTicker
 {
 public:
-    explicit FormatTicker(QString format) : m_format(std::move(format)) {}
+    FormatTicker(QCPAxis *axis, QString format) : PlainTicker(axis), m_format(std::move(format)) {}
 
 protected:
     QString getTickLabel(double tick, const QLocale &, QChar, int) override
@@ -94,9 +96,10 @@ QCustomPlot *newGraph(QWidget *parent)
     auto *plot = new QCustomPlot(parent);
     plot->addGraph();
     // Until a plot sets them.
-    plot->xAxis->setTicker(QSharedPointer<windows::PlainTicker>::create());
-    plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create());
+    plot->xAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->xAxis));
+    plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->yAxis));
     plot->graph(0)->setAdaptiveSampling(true);
+    windows::keepTickLabelsApart(plot);
     return plot;
 }
 
@@ -123,7 +126,7 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph, const QVector<QCPGrap
                                                               : QCPScatterStyle());
 
     plot->xAxis->setLabel(graph.xCaption);
-    plot->xAxis->setTicker(QSharedPointer<PointTicker>::create(graph));
+    plot->xAxis->setTicker(QSharedPointer<PointTicker>::create(plot->xAxis, graph));
     double from = graph.xFrom;
     double to = graph.xTo;
     if (from == to) {  // one point: keep it in the middle
@@ -136,7 +139,7 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph, const QVector<QCPGrap
     if (graph.yRange)
         plot->yAxis->setRange(graph.yRange->first, graph.yRange->second);
     if (graph.yFormat)
-        plot->yAxis->setTicker(QSharedPointer<FormatTicker>::create(*graph.yFormat));
+        plot->yAxis->setTicker(QSharedPointer<FormatTicker>::create(plot->yAxis, *graph.yFormat));
     plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
