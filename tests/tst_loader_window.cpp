@@ -127,6 +127,8 @@ private Q_SLOTS:
     void pointAxisInFull();
     void axisLabelsKeepApart_data();
     void axisLabelsKeepApart();
+    void resetLeavesNothingOfThePlot_data();
+    void resetLeavesNothingOfThePlot();
     void bothGraphsShareTheirPlotEdges_data();
     void bothGraphsShareTheirPlotEdges();
     void oneRecordStaysInSight();
@@ -405,6 +407,66 @@ void TestLoaderWindow::axisLabelsKeepApart()
         }
         for (const QString &label : plot->xAxis->tickVectorLabels())
             QVERIFY2(inFull.match(label).hasMatch(), qPrintable(label));
+    }
+}
+
+// Open File of another file, or a Cancel of the next plot, resets both
+// graphs: the point axis runs 0 to 100 again and the value axis is as the
+// window first showed it, with none of the old plot's numbers.
+void TestLoaderWindow::resetLeavesNothingOfThePlot_data()
+{
+    QTest::addColumn<bool>("byCancel");
+    QTest::newRow("Open File of another file") << false;
+    QTest::newRow("Cancel of the next plot") << true;
+}
+
+void TestLoaderWindow::resetLeavesNothingOfThePlot()
+{
+    QFETCH(bool, byCancel);
+    WindowFixture t;
+    loader::Form_LD &f = t.form;
+    const auto labels = [](QCustomPlot *plot) {
+        plot->replot();
+        QStringList all;
+        for (const QCPAxis *axis : {plot->xAxis, plot->yAxis})
+            all += QStringList(axis->tickVectorLabels().cbegin(), axis->tickVectorLabels().cend());
+        return all;
+    };
+    const QStringList fresh = WindowFixture::yLabels(f.LOAD_Graph);
+    const QCPRange freshRange = f.LOAD_Graph->yAxis->range();
+    // 1.100 V to 1.300 V on points 1001 to 1300: no number of the plot is
+    // one of the reset axes' own.
+    t.open(fileOf(1001, 1300, u"DCV"_s,
+                  [](int point) { return rt::pattern(1.1 + (point - 1001) * 0.2 / 299, u"0.000") + u"_V"_s; }));
+    QTest::mouseClick(f.Graph_SHOW_BUTT, Qt::LeftButton);
+    std::map<QCustomPlot *, QStringList> plotted;
+    for (QCustomPlot *plot : {f.LOAD_Graph, f.LOAD_Graph2})
+        plotted[plot] = labels(plot);
+    QVERIFY2(plotted[f.LOAD_Graph].contains(u"1.20 V"_s), qPrintable(plotted[f.LOAD_Graph].join(u" | ")));
+
+    if (byCancel) {
+        loader::Loader &ld = f.state();
+        ld.progressAfter = std::chrono::milliseconds(0);
+        ld.plotSlice = 10;
+        ld.plotHelpers = 0;
+        connect(&ld, &loader::Loader::plotProgress, this, [&] {
+            if (auto *progress = f.findChild<QProgressDialog *>())
+                QMetaObject::invokeMethod(progress->findChild<QPushButton *>(), &QPushButton::click,
+                                          Qt::QueuedConnection);
+        });
+        QTest::mouseClick(f.Graph_SHOW_BUTT, Qt::LeftButton);
+        QVERIFY(ld.LOAD_Graph.y.isEmpty());
+    } else {
+        t.open(fileOf(1, 3, u"DCV"_s, volts));
+    }
+    QVERIFY(t.messages.messages().isEmpty());
+    for (QCustomPlot *plot : {f.LOAD_Graph, f.LOAD_Graph2}) {
+        QCOMPARE(plot->graph(0)->dataCount(), 0);
+        QCOMPARE(plot->xAxis->range(), QCPRange(0, 100));
+        QCOMPARE(plot->yAxis->range(), freshRange);
+        QCOMPARE(WindowFixture::yLabels(plot), fresh);
+        for (const QString &label : labels(plot))
+            QVERIFY2(!plotted[plot].contains(label), qPrintable(label));
     }
 }
 

@@ -91,6 +91,10 @@ private:
     QString m_format;
 };
 
+// An empty graph's value axis: as a new graph has it, so a reset graph
+// shows nothing of the plot before.
+const QCPRange kEmptyValueRange(0, 5);
+
 QCustomPlot *newGraph(QWidget *parent)
 {
     auto *plot = new QCustomPlot(parent);
@@ -98,6 +102,7 @@ QCustomPlot *newGraph(QWidget *parent)
     // Until a plot sets them.
     plot->xAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->xAxis));
     plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->yAxis));
+    plot->yAxis->setRange(kEmptyValueRange);
     plot->graph(0)->setAdaptiveSampling(true);
     windows::keepTickLabelsApart(plot);
     return plot;
@@ -136,10 +141,17 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph, const QVector<QCPGrap
     plot->xAxis->setRange(from, to);
 
     plot->yAxis->setLabel(graph.yCaption);
-    if (graph.yRange)
-        plot->yAxis->setRange(graph.yRange->first, graph.yRange->second);
-    if (graph.yFormat)
-        plot->yAxis->setTicker(QSharedPointer<FormatTicker>::create(plot->yAxis, *graph.yFormat));
+    if (graph.x.isEmpty()) {
+        // Reset: the loader keeps the last plot's range and format for the
+        // next plot that sets none, but nothing of that plot shows here.
+        plot->yAxis->setRange(kEmptyValueRange);
+        plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->yAxis));
+    } else {
+        if (graph.yRange)
+            plot->yAxis->setRange(graph.yRange->first, graph.yRange->second);
+        if (graph.yFormat)
+            plot->yAxis->setTicker(QSharedPointer<FormatTicker>::create(plot->yAxis, *graph.yFormat));
+    }
     plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
