@@ -6,11 +6,13 @@
 #include "core/panel.h"
 #include "core/run_clock.h"
 #include "platform/program_folder.h"
+#include "platform/twips.h"
 #include "runs/readings_table.h"
 #include "runs/record_step.h"
 #include "windows/trend_graph_window.h"
 
 #include "support/files.h"
+#include "support/tick_labels.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void pointsAreAppended();
     void valueLabelsInOneForm_data();
     void valueLabelsInOneForm();
+    void axisLabelsKeepApart_data();
+    void axisLabelsKeepApart();
     void redrawnOncePerTurnOfEvents();
     void clearGraphEmptiesAndResetsAxes();
     void readingGoesToTableAndFile();
@@ -184,6 +188,47 @@ void TestGraphForm::valueLabelsInOneForm()
     for (const QString &label : labels) {
         QVERIFY2(form.match(label).hasMatch(), qPrintable(QStringList(labels).join(u" | ")));
         QCOMPARE(places(label), places(labels.first()));
+    }
+}
+
+// However long the run and however wide its readings, the graph's tick
+// labels stand apart, enough of them to read the axes by: at the window's
+// designed size, and in a window made narrower after the plot, as the
+// resize alone lays the graph out.
+void TestGraphForm::axisLabelsKeepApart_data()
+{
+    QTest::addColumn<qint32>("elapsed");  // of the last reading
+    QTest::addColumn<bool>("zoomOut");
+    QTest::addColumn<int>("widthTwips");
+    for (const int width : {6630, 4400}) {
+        QTest::addRow("first 100 s of a 10-hour run, %d twips wide", width) << 36000 << false << width;
+        for (const qint32 elapsed : {1, 100, 3725, 43200, 86399})
+            QTest::addRow("Zoo Out, %d s, %d twips wide", elapsed, width) << elapsed << true << width;
+    }
+}
+
+void TestGraphForm::axisLabelsKeepApart()
+{
+    QFETCH(qint32, elapsed);
+    QFETCH(bool, zoomOut);
+    QFETCH(int, widthTwips);
+    GraphFixture f;
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    f.reading(u"1234567.5_Ohm"_s, 1);
+    f.reading(u"7654321.25_Ohm"_s, elapsed);
+    f.form.CW_BUTT->setChecked(zoomOut);
+    QCustomPlot *plot = f.form.CWGraph1;
+    plot->replot();
+    QCoreApplication::processEvents();
+    f.form.resize(rt::twipsSize(widthTwips, 5000));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.form.width(), rt::twipsToPixels(widthTwips));
+    for (const QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
+        const QList<QString> labels = axis->tickVectorLabels();
+        const QString all = QStringList(labels.cbegin(), labels.cend()).join(u" | ");
+        QVERIFY2(labels.size() >= (axis == plot->xAxis ? 2 : 3), qPrintable(all));
+        QVERIFY2(crowdedTickLabels(*axis).isEmpty(), qPrintable(crowdedTickLabels(*axis) + u": "_s + all));
     }
 }
 

@@ -6,11 +6,14 @@
 #include "formats/recorded_data.h"
 #include "loader/file_loading.h"
 #include "loader/load_plots.h"
+#include "loader/view_choice.h"
 #include "platform/dialogs.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "windows/dialogs_window.h"
 #include "windows/loader_window.h"
+
+#include "support/tick_labels.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -125,6 +128,10 @@ private Q_SLOTS:
     void tickLabels_data();
     void tickLabels();
     void pointAxisInFull();
+    void axisLabelsKeepApart_data();
+    void axisLabelsKeepApart();
+    void resetLeavesNothingOfThePlot_data();
+    void resetLeavesNothingOfThePlot();
     void bothGraphsShareTheirPlotEdges_data();
     void bothGraphsShareTheirPlotEdges();
     void oneRecordStaysInSight();
@@ -340,18 +347,130 @@ void TestLoaderWindow::tickLabels()
 }
 
 // A run of five million points: the point axis writes every number in
-// full, its thousands grouped; no power of ten beside "500,000".
+// full, its thousands grouped; no power of ten beside "1,000,000". Both
+// graphs in sight, each laid out at its own size.
 void TestLoaderWindow::pointAxisInFull()
 {
     WindowFixture t;
+    QTest::mouseClick(t.form.DIS_SHOW_OPT[2], Qt::LeftButton, {}, QPoint(5, 5));
     t.open(fileOfPoints({1, 5000000}, u"DCV"_s, volts));
     QTest::mouseClick(t.form.Graph_SHOW_BUTT, Qt::LeftButton);
     for (QCustomPlot *plot : {t.form.LOAD_Graph, t.form.LOAD_Graph2}) {
         plot->replot();
         const QList<QString> labels = plot->xAxis->tickVectorLabels();
         QCOMPARE(QStringList(labels.cbegin(), labels.cend()),
-                 (QStringList{u"500,000"_s, u"1,000,000"_s, u"1,500,000"_s, u"2,000,000"_s, u"2,500,000"_s,
-                              u"3,000,000"_s, u"3,500,000"_s, u"4,000,000"_s, u"4,500,000"_s, u"5,000,000"_s}));
+                 (QStringList{u"1,000,000"_s, u"2,000,000"_s, u"3,000,000"_s, u"4,000,000"_s, u"5,000,000"_s}));
+    }
+}
+
+// Whatever the file's length and the view, the graphs' tick labels stand
+// apart at the window's designed size, enough of them to read the axis
+// by, their numbers in full. The plot is handed to the window as the
+// loader leaves it: its X range and a few points, so no file of millions
+// of records is made.
+void TestLoaderWindow::axisLabelsKeepApart_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("view");
+    for (const int records : {1, 100, 18000, 1000000, 3000000, 10000000})
+        for (int view = 0; view < loader::kViewChoices; ++view)
+            QTest::addRow("%d record(s), %s", records,
+                          qPrintable(loader::kGraphLayouts[std::size_t(view)].caption.toString()))
+                << records << view;
+}
+
+void TestLoaderWindow::axisLabelsKeepApart()
+{
+    QFETCH(int, records);
+    QFETCH(int, view);
+    WindowFixture t;
+    loader::Form_LD &f = t.form;
+    QTest::mouseClick(f.DIS_SHOW_OPT[std::size_t(view)], Qt::LeftButton, {}, QPoint(5, 5));
+    loader::Loader &ld = f.state();
+    for (loader::LoadGraph *graph : {&ld.LOAD_Graph, &ld.LOAD_Graph2}) {
+        graph->x = {0, 1, double(records)};
+        graph->y = {0, 1.1, 1.3};
+        graph->xFrom = 1;
+        graph->xTo = records;
+        graph->yCaption = u"DCV"_s;
+        graph->yRange = std::pair(1.08, 1.32);
+        graph->yFormat = uR"(*1" V")"_s;
+    }
+    Q_EMIT ld.graphsChanged();
+
+    const QRegularExpression inFull(uR"(^\d{1,3}(,\d{3})*$)"_s);
+    for (QCustomPlot *plot : {f.LOAD_Graph, f.LOAD_Graph2}) {
+        if (!plot->isVisible())
+            continue;
+        plot->replot();
+        for (const QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
+            const QList<QString> labels = axis->tickVectorLabels();
+            const QString all = QStringList(labels.cbegin(), labels.cend()).join(u" | ");
+            QVERIFY2(labels.size() >= 3, qPrintable(all));
+            QVERIFY2(crowdedTickLabels(*axis).isEmpty(), qPrintable(crowdedTickLabels(*axis) + u": "_s + all));
+        }
+        for (const QString &label : plot->xAxis->tickVectorLabels())
+            QVERIFY2(inFull.match(label).hasMatch(), qPrintable(label));
+    }
+}
+
+// Open File of another file, or a Cancel of the next plot, resets both
+// graphs: the point axis runs 0 to 100 again and the value axis is as the
+// window first showed it, with none of the old plot's numbers.
+void TestLoaderWindow::resetLeavesNothingOfThePlot_data()
+{
+    QTest::addColumn<bool>("byCancel");
+    QTest::newRow("Open File of another file") << false;
+    QTest::newRow("Cancel of the next plot") << true;
+}
+
+void TestLoaderWindow::resetLeavesNothingOfThePlot()
+{
+    QFETCH(bool, byCancel);
+    WindowFixture t;
+    loader::Form_LD &f = t.form;
+    const auto labels = [](QCustomPlot *plot) {
+        plot->replot();
+        QStringList all;
+        for (const QCPAxis *axis : {plot->xAxis, plot->yAxis})
+            all += QStringList(axis->tickVectorLabels().cbegin(), axis->tickVectorLabels().cend());
+        return all;
+    };
+    const QStringList fresh = WindowFixture::yLabels(f.LOAD_Graph);
+    const QCPRange freshRange = f.LOAD_Graph->yAxis->range();
+    // 1.100 V to 1.300 V on points 1001 to 1300: no number of the plot is
+    // one of the reset axes' own.
+    t.open(fileOf(1001, 1300, u"DCV"_s,
+                  [](int point) { return rt::pattern(1.1 + (point - 1001) * 0.2 / 299, u"0.000") + u"_V"_s; }));
+    QTest::mouseClick(f.Graph_SHOW_BUTT, Qt::LeftButton);
+    std::map<QCustomPlot *, QStringList> plotted;
+    for (QCustomPlot *plot : {f.LOAD_Graph, f.LOAD_Graph2})
+        plotted[plot] = labels(plot);
+    QVERIFY2(plotted[f.LOAD_Graph].contains(u"1.20 V"_s), qPrintable(plotted[f.LOAD_Graph].join(u" | ")));
+
+    if (byCancel) {
+        loader::Loader &ld = f.state();
+        ld.progressAfter = std::chrono::milliseconds(0);
+        ld.plotSlice = 10;
+        ld.plotHelpers = 0;
+        connect(&ld, &loader::Loader::plotProgress, this, [&] {
+            if (auto *progress = f.findChild<QProgressDialog *>())
+                QMetaObject::invokeMethod(progress->findChild<QPushButton *>(), &QPushButton::click,
+                                          Qt::QueuedConnection);
+        });
+        QTest::mouseClick(f.Graph_SHOW_BUTT, Qt::LeftButton);
+        QVERIFY(ld.LOAD_Graph.y.isEmpty());
+    } else {
+        t.open(fileOf(1, 3, u"DCV"_s, volts));
+    }
+    QVERIFY(t.messages.messages().isEmpty());
+    for (QCustomPlot *plot : {f.LOAD_Graph, f.LOAD_Graph2}) {
+        QCOMPARE(plot->graph(0)->dataCount(), 0);
+        QCOMPARE(plot->xAxis->range(), QCPRange(0, 100));
+        QCOMPARE(plot->yAxis->range(), freshRange);
+        QCOMPARE(WindowFixture::yLabels(plot), fresh);
+        for (const QString &label : labels(plot))
+            QVERIFY2(!plotted[plot].contains(label), qPrintable(label));
     }
 }
 

@@ -50,20 +50,22 @@ constexpr int kBoxWidth = 2280;
 // included) shows its readings and not only the lines between them.
 constexpr int kMarkedPointsUpTo = 100;
 
-// The X axis: about as many major ticks as asked for, on whole point
-// numbers, and a fixed number of minor divisions between two of them.
+// The X axis: about as many major ticks as asked for, fewer where their
+// labels need the room, on whole point numbers, and a fixed number of minor
+// divisions between two of them.
 class PointTicker : public windows::PlainTicker
 {
 public:
-    explicit PointTicker(const LoadGraph &graph) : m_minor(std::max(graph.xMinorDivisions, 1))
+    PointTicker(QCPAxis *axis, const LoadGraph &graph)
+        : PlainTicker(axis), m_minor(std::max(graph.xMinorDivisions, 1))
     {
         setTickCount(std::max(graph.xMajorDivisions, 1));
     }
 
 protected:
-    double getTickStep(const QCPRange &range) override
+    double preferredStep(const QCPRange &range) override
     {
-        return std::max(1.0, QCPAxisTicker::getTickStep(range));
+        return std::max(1.0, PlainTicker::preferredStep(range));
     }
     int getSubTickCount(double) override { return m_minor - 1; }
 
@@ -75,7 +77,7 @@ private:
 class FormatTicker : public windows::PlainTicker
 {
 public:
-    explicit FormatTicker(QString format) : m_format(std::move(format)) {}
+    FormatTicker(QCPAxis *axis, QString format) : PlainTicker(axis), m_format(std::move(format)) {}
 
 protected:
     QString getTickLabel(double tick, const QLocale &, QChar, int) override
@@ -87,14 +89,20 @@ private:
     QString m_format;
 };
 
+// An empty graph's value axis: as a new graph has it, so a reset graph
+// shows nothing of the plot before.
+const QCPRange kEmptyValueRange(0, 5);
+
 QCustomPlot *newGraph(QWidget *parent)
 {
     auto *plot = new QCustomPlot(parent);
     plot->addGraph();
     // Until a plot sets them.
-    plot->xAxis->setTicker(QSharedPointer<windows::PlainTicker>::create());
-    plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create());
+    plot->xAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->xAxis));
+    plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->yAxis));
+    plot->yAxis->setRange(kEmptyValueRange);
     plot->graph(0)->setAdaptiveSampling(true);
+    windows::keepTickLabelsApart(plot);
     return plot;
 }
 
@@ -138,7 +146,7 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph)
                                                               : QCPScatterStyle());
 
     plot->xAxis->setLabel(graph.xCaption);
-    plot->xAxis->setTicker(QSharedPointer<PointTicker>::create(graph));
+    plot->xAxis->setTicker(QSharedPointer<PointTicker>::create(plot->xAxis, graph));
     double from = graph.xFrom;
     double to = graph.xTo;
     if (from == to) {  // one point: keep it in the middle
@@ -148,10 +156,17 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph)
     plot->xAxis->setRange(from, to);
 
     plot->yAxis->setLabel(graph.yCaption);
-    if (graph.yRange)
-        plot->yAxis->setRange(graph.yRange->first, graph.yRange->second);
-    if (graph.yFormat)
-        plot->yAxis->setTicker(QSharedPointer<FormatTicker>::create(*graph.yFormat));
+    if (graph.x.isEmpty()) {
+        // Reset: the loader keeps the last plot's range and format for the
+        // next plot that sets none, but nothing of that plot shows here.
+        plot->yAxis->setRange(kEmptyValueRange);
+        plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->yAxis));
+    } else {
+        if (graph.yRange)
+            plot->yAxis->setRange(graph.yRange->first, graph.yRange->second);
+        if (graph.yFormat)
+            plot->yAxis->setTicker(QSharedPointer<FormatTicker>::create(plot->yAxis, *graph.yFormat));
+    }
     plot->replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -33,12 +33,14 @@ qint64 captionSeconds(const QString &caption)
 }
 
 // Run time in hh:mm:ss on whole seconds, minutes or hours, in at most as
-// many steps as asked for: more labels than that run into each other under
-// a graph of this width.
-class RunTimeTicker : public QCPAxisTickerTime
+// many steps as asked for, and fewer where their labels need the room.
+class RunTimeTicker : public windows::RoomyTicker<QCPAxisTickerTime>
 {
+public:
+    using RoomyTicker::RoomyTicker;
+
 protected:
-    double getTickStep(const QCPRange &range) override
+    double preferredStep(const QCPRange &range) override
     {
         double step = QCPAxisTickerTime::getTickStep(range);
         // The next round step up is the one chosen for a wider range.
@@ -59,7 +61,8 @@ Graph_Form::Graph_Form(QWidget *parent) : QWidget(parent)
     CWGraph1 = new QCustomPlot(this);
     CWGraph1->addGraph();
     // The readings in full, as the loader's axes show them.
-    CWGraph1->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create());
+    CWGraph1->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(CWGraph1->yAxis));
+    windows::keepTickLabelsApart(CWGraph1);
     S_Time = new QLabel(u"Time:"_s, this);
     SHOW_Time = new QLabel(this);
     CW_BUTT = new QPushButton(u"Zoo Out"_s, this);
@@ -106,7 +109,7 @@ void Graph_Form::ClearGraph()
 
 void Graph_Form::setTimeAxis()
 {
-    auto ticker = QSharedPointer<RunTimeTicker>::create();
+    auto ticker = QSharedPointer<RunTimeTicker>::create(CWGraph1->xAxis);
     ticker->setTimeFormat(u"%h:%m:%s"_s);
     ticker->setTickCount(5);
     CWGraph1->xAxis->setTicker(ticker);
