@@ -169,6 +169,7 @@ void Class1::closeDevice()
     m_lateOwed = 0;
     m_lateCap = QDeadlineTimer(QDeadlineTimer::Forever);
     m_lateReading = false;
+    m_talked = false;
 }
 
 bool Class1::Open()
@@ -376,6 +377,8 @@ bool Class1::send(const QString &command, bool settleFirst)
 {
     if (m_tap)
         m_tap(command);
+    if (m_sealed)
+        return fail(LinkError::Cancelled, QStringLiteral("The program has ended: nothing more goes to the instrument."));
     if (refusedInsideAWait())
         return false;
     if (checkLineLost())
@@ -403,6 +406,7 @@ bool Class1::send(const QString &command, bool settleFirst)
         ++m_queriesOwed;
     if (isReadingQuery(command))
         ++m_readingRepliesOwed;
+    m_talked = true;
     if (m_io->write(bytes) != bytes.size()) {
         if (checkLineLost())
             return false;
@@ -484,6 +488,10 @@ std::optional<QString> Class1::ReadUnasked() { return read(false); }
 
 std::optional<QString> Class1::read(bool owedOnTimeout)
 {
+    if (m_sealed) {
+        fail(LinkError::Cancelled, QStringLiteral("The program has ended: nothing more goes to the instrument."));
+        return std::nullopt;
+    }
     if (refusedInsideAWait())
         return std::nullopt;
     if (checkLineLost())
