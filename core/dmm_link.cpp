@@ -369,9 +369,25 @@ bool Class1::discardUntilQuiet()
     return true;
 }
 
-bool Class1::Write(const QString &command) { return send(command, true); }
+bool Class1::Write(const QString &command)
+{
+    const bool sent = send(command, true);
+    exchangeOver();
+    return sent;
+}
 
-bool Class1::WriteNow(const QString &command) { return send(command, false); }
+bool Class1::WriteNow(const QString &command)
+{
+    const bool sent = send(command, false);
+    exchangeOver();
+    return sent;
+}
+
+void Class1::exchangeOver()
+{
+    if (m_waitDepth == 0)
+        emit waitsOver();
+}
 
 bool Class1::send(const QString &command, bool settleFirst)
 {
@@ -482,9 +498,19 @@ std::optional<QString> Class1::takeReply()
     return reply;
 }
 
-std::optional<QString> Class1::Read() { return read(true); }
+std::optional<QString> Class1::Read()
+{
+    std::optional<QString> reply = read(true);
+    exchangeOver();
+    return reply;
+}
 
-std::optional<QString> Class1::ReadUnasked() { return read(false); }
+std::optional<QString> Class1::ReadUnasked()
+{
+    std::optional<QString> reply = read(false);
+    exchangeOver();
+    return reply;
+}
 
 std::optional<QString> Class1::read(bool owedOnTimeout)
 {

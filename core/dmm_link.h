@@ -181,6 +181,9 @@ Q_SIGNALS:
     // The open line went away (hang-up, end of file, device removed); the
     // port is closed. Emitted when it happens, idle or not.
     void lineLost(const QString &why);
+    // A Write or Read is over and no other waits under it: whoever waited
+    // for a quiet line may look again.
+    void waitsOver();
 
 private:
     bool fail(LinkError error, const QString &why);
@@ -193,6 +196,8 @@ private:
     void runEvents();
     // Sends without settling; the body of Write and WriteNow.
     bool send(const QString &command, bool settleFirst);
+    // Emits waitsOver when no wait is under way.
+    void exchangeOver();
     // Inside a wait nothing else may touch the line: Busy.
     bool refusedInsideAWait();
     // The wait was interrupted: the owed counts are the interrupter's now.

@@ -4,63 +4,47 @@
 
 namespace shell {
 
-bool mayTalk(Panel &p, Sender who)
+bool mayTalk(Panel &p, Asker who, LinkRule rule)
 {
     // Nobody's exchange starts inside another's wait for its reply.
     if (p.link.isWaiting()) {
         p.status.append(QString::fromUtf16(kBusyRefusal));
         return false;
     }
-    switch (who) {
-    case Sender::Run:
-        return true;
-    case Sender::Panel:
-        if (!p.state.REMOTE_OK)
-            return false;
-        [[fallthrough]];
-    case Sender::Always:
-        if (p.state.scanRunning) {
-            p.status.append(QString::fromUtf16(kScanRefusal));
-            return false;
-        }
-        [[fallthrough]];
-    case Sender::Scanner:
-        if (!instrumentStreaming(p.state))
-            return true;
-        p.status.append(QString::fromUtf16(kStreamingRefusal));
+    if (who == Asker::PanelKey && rule == LinkRule::Established && !p.state.REMOTE_OK)
         return false;
-    }
-    return false;
+    return mayAsk(p, who);
 }
 
-bool runHoldsLine(const PanelState &state)
+bool runHoldsLine(Holder holder)
 {
-    if (state.scanRunning)
+    switch (holder) {
+    case Holder::NormalRun:
+    case Holder::FastRun:
+    case Holder::DemoRun:
+    case Holder::Scan:
+    case Holder::ReadBack:
+    case Holder::Ending:
         return true;
-    switch (state.runPhase) {
-    case RunPhase::Timed:
-    case RunPhase::NormalLoop:
-    case RunPhase::FastLoop:
-    case RunPhase::Ending:
-        return true;
-    case RunPhase::Idle:
-    case RunPhase::Naming:  // the record-name box waits for the user anyway
+    case Holder::Idle:
+    case Holder::Exchange:
+    case Holder::LinkTest:  // the link test's own boxes wait for their OK
         break;
     }
     return false;
 }
 
-bool send(Panel &p, const QString &command, Sender who)
+bool send(Panel &p, const QString &command, Asker who, LinkRule rule)
 {
-    return mayTalk(p, who) && p.link.Write(command);
+    return mayTalk(p, who, rule) && p.link.Write(command);
 }
 
-bool sendNow(Panel &p, const QString &command, Sender who)
+bool sendNow(Panel &p, const QString &command, Asker who)
 {
     return mayTalk(p, who) && p.link.WriteNow(command);
 }
 
-std::optional<QString> ask(Panel &p, const QString &query, Sender who)
+std::optional<QString> ask(Panel &p, const QString &query, Asker who)
 {
     if (!send(p, query, who))
         return std::nullopt;

@@ -1,26 +1,19 @@
 #pragma once
 // The one gate to the instrument. Every exchange of the panel's procedures
-// passes here, and the gate applies the two rules of who may talk when:
+// passes here, and goes out only when the line's owner (core/line_owner.h)
+// lets its asker talk, and when:
 //
-//  - the link rule: key procedures, the rate check, the run start and the
-//    end-of-run commands send only while the link is established
-//    (REMOTE_OK); while it is down the command and the reading of its reply
-//    are skipped without a word;
-//  - the streaming rule: while a fast run streams its samples a query from
-//    anyone else would take a sample as its reply, so nothing else goes out;
-//    the refusal is one status line (no message box, which would hold up
-//    the run);
-//  - the scan rule: while the scanner window reads the scanner's state
-//    back or runs a scan only the scanner talks (the instrument sends a
-//    scan's end-of-pass line unasked, which anyone else's query would take
-//    as its reply); the refusal is one status line too.
+//  - nobody's exchange waits for its reply (the reply would answer the
+//    wrong query);
+//  - for a panel key, the link is established (REMOTE_OK): while it is
+//    down the command and the reading of its reply are skipped without a
+//    word.
 //
-// The start-up commands, the identification, the link test and the
-// raw-command window talk to the instrument whether the link is established
-// or not (Sender::Always); the run's own loops own the line while they run
-// (Sender::Run).
+// A refusal by the owner is one status line (no message box, which would
+// hold up whatever holds the line).
 
 #include "core/dmm_link.h"
+#include "core/line_owner.h"
 #include "core/setting.h"
 
 #include <QString>
@@ -33,38 +26,32 @@ namespace shell {
 
 struct PanelState;
 
-enum class Sender {
-    Panel,    // every rule
-    Always,   // the streaming and scan rules
-    Run,      // the run's own loop: no rule
-    Scanner,  // the scanner window: the streaming rule only
-};
+// A panel key's exchange waits for the established link (REMOTE_OK), but
+// for the few commands a key sends whenever the port is open.
+enum class LinkRule { Established, Open };
 
 // Sends one command; false when a rule held it back or it did not go out.
-bool send(Panel &p, const QString &command, Sender who = Sender::Panel);
+bool send(Panel &p, const QString &command, Asker who = Asker::PanelKey,
+          LinkRule rule = LinkRule::Established);
 
 // Sends one command at once, without first waiting for replies still owed
 // (a stop that must reach the instrument now).
-bool sendNow(Panel &p, const QString &command, Sender who = Sender::Panel);
+bool sendNow(Panel &p, const QString &command, Asker who = Asker::PanelKey);
 
 // Sends one query and reads its reply (with its CR); nothing when a rule
 // held it back, it did not go out or no reply came.
-std::optional<QString> ask(Panel &p, const QString &query, Sender who = Sender::Panel);
-
-// The status line of a refusal while another exchange waits for its reply.
-inline constexpr char16_t kBusyRefusal[] = u"Not now: the instrument is answering another query.";
-// The status line of a refusal while the scanner window runs a scan.
-inline constexpr char16_t kScanRefusal[] = u"Not now: the scanner window is running a scan; stop it first.";
+std::optional<QString> ask(Panel &p, const QString &query, Asker who = Asker::PanelKey);
 
 // Whether `who` may talk to the instrument now; a refusal writes its status
 // line (never while the link is simply down).
-bool mayTalk(Panel &p, Sender who);
+bool mayTalk(Panel &p, Asker who, LinkRule rule = LinkRule::Established);
 
 // Whether a run holds the line: a measurement run (a demonstration run
 // too) from the moment its name is given through its end, or the scanner
-// window's scan or read-back. Meanwhile nothing may stop the event thread to wait for the
-// user (platform/dialogs.h): the run would take no reading until answered.
-bool runHoldsLine(const PanelState &state);
+// window's scan or read-back, or the program's ending. Meanwhile nothing may
+// stop the event thread to wait for the user (platform/dialogs.h): the run
+// would take no reading until answered.
+bool runHoldsLine(Holder holder);
 
 // The commands sent each time the port is opened at start-up, in order.
 inline const QStringList &startupCommands()

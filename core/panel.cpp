@@ -4,11 +4,12 @@
 #include "platform/dialogs.h"
 
 PanelParts::PanelParts(shell::Class1 &link)
-    : panel{state, display, link, status, timers, controls}
+    : owner(state, controls, link), panel{state, display, link, status, timers, controls, owner}
 {
+    QObject::connect(&link, &shell::Class1::waitsOver, &owner, &shell::LineOwner::lineChanged);
     QObject::connect(&link, &shell::Class1::problem, &status, &shell::StatusLog::append);
     QObject::connect(&link, &shell::Class1::lineLost, &status, [this] { ::lineLost(panel); });
-    rt::setLineHold(this, {[this] { return shell::runHoldsLine(state); },
+    rt::setLineHold(this, {[this] { return shell::runHoldsLine(owner.holder()); },
                            [this](const QString &line) { status.append(line); }});
 }
 

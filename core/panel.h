@@ -5,6 +5,7 @@
 
 #include "core/display_model.h"
 #include "core/dmm_link.h"
+#include "core/line_owner.h"
 #include "core/panel_controls.h"
 #include "core/panel_state.h"
 #include "core/panel_timers.h"
@@ -18,6 +19,7 @@ struct Panel
     shell::StatusLog &status;
     shell::PanelTimers &timers;
     shell::PanelControls &controls;
+    shell::LineOwner &owner;
 };
 
 // The parts of a panel owned together, for the program's main window, the
@@ -39,6 +41,7 @@ struct PanelParts
     shell::StatusLog status;
     shell::PanelTimers timers;
     shell::PanelControls controls;
+    shell::LineOwner owner;
     Panel panel;
 };
 

@@ -116,6 +116,8 @@ struct PanelState
     double TEST_TIME = 0;         // run length in s; kContinuousRun; 0 = none or stop
     RunPhase runPhase = RunPhase::Idle;
     bool scanRunning = false;     // the scanner window holds the channel (its read-back or a scan run)
+    bool scanReadingBack = false; // ... and it is the read-back
+    bool linkTesting = false;     // Setting > Connect or the raw-command window's TEST holds the channel
     qint32 START_SECS = 0;        // seconds since midnight at the start of the run
     qint32 ELAPSED_SECS = 0;      // seconds since the start of the run
     double extTriggerOrigin = -1; // seconds since midnight when the external trigger began; -1 = unknown
@@ -201,14 +203,10 @@ struct PanelState
 };
 
 // While a fast loop runs the instrument streams its samples: a query from
-// anyone else would take a sample as its reply. Keys, the error-queue button
-// and the raw-command window send nothing then.
+// anyone else would take a sample as its reply.
 inline bool instrumentStreaming(const PanelState &state)
 {
     return state.runPhase == RunPhase::FastLoop;
 }
-// The status line of a refusal; no message box, which would hold up the run.
-inline constexpr char16_t kStreamingRefusal[] =
-    u"Not now: the instrument is streaming the samples of a fast run.";
 
 } // namespace shell

@@ -120,17 +120,30 @@ Then display1OnlyKey(Panel &p, bool (*procedure)(Panel &), bool endsOnlyItself)
     return endsOnlyItself ? Then::FailedGoOn : Then::Failed;
 }
 
-// SHIFT with ACV or DCV: the scanner window, when the instrument has one. A
-// run driven by its timer stops first; a loop that already holds the line
-// goes on. SHIFT stays lit until the key comes up.
+// SHIFT with ACV or DCV, on an instrument with a scanner: the scanner
+// window's key.
+bool isScannerChord(const Panel &p, int key)
+{
+    return (key == ACV || key == DCV) && p.display.isLit(Lamp::SHIFT_LAB) && p.state.scannerReported;
+}
+
+// A run driven by its timer stops first, as its Stop does. A run whose loop
+// holds the line goes on, and the scanner window waits for its end: its
+// read-back would hold up the run's readings. Refused, the key sends
+// nothing; SHIFT ends when the key comes up.
+bool scannerMayOpen(Panel &p, const KeyHooks &hooks)
+{
+    if (p.timers.READ_Timer.isEnabled() && hooks.stopRun)
+        hooks.stopRun();
+    return shell::mayAsk(p, shell::Asker::ScannerWindow);
+}
+
+// The scanner window opens, or comes forward. SHIFT stays lit until the key
+// comes up.
 Then scannerKey(Panel &p, const KeyHooks &hooks)
 {
-    if (p.state.scannerReported) {
-        if (p.timers.READ_Timer.isEnabled() && hooks.stopRun)
-            hooks.stopRun();
-        if (hooks.openScanner)
-            hooks.openScanner();
-    }
+    if (p.state.scannerReported && hooks.openScanner)
+        hooks.openScanner();
     return Then::AfterKey;
 }
 
@@ -318,22 +331,19 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
 {
     if (Index < 0 || Index >= kKeyCount)
         return;
-    // While the scanner window holds the line a key changes nothing, on the
-    // instrument or on the panel: one line says why.
-    if (p.state.scanRunning) {
-        p.status.append(QString::fromUtf16(shell::kScanRefusal));
+    // While the line's owner refuses the keys (the scanner window or a fast
+    // run holds it) a key changes nothing, on the instrument or on the
+    // panel: one line says why.
+    if (!shell::mayAsk(p, shell::Asker::PanelKey))
         return;
-    }
     // The long press counts from here, however long the key's work takes.
     if (Index == MXMN)
         p.timers.MXMN_Press.wentDown(at.value_or(rt::timerClockNow()));
     else if (Index == ND2)
         p.timers.ND2_Press.wentDown(at.value_or(rt::timerClockNow()));
     shell::PanelState &s = p.state;
-    if (shell::instrumentStreaming(s)) {
-        p.status.append(QString::fromUtf16(shell::kStreamingRefusal));
+    if (isScannerChord(p, Index) && !scannerMayOpen(p, hooks))
         return;
-    }
     if (menuOpen(s) && (Index < AUTO || Index > TRIG))
         return;
     if (linkRefused(p))
@@ -343,7 +353,7 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
     // no port open (demonstration readings) there is nobody to tell, and a
     // failure here ends nothing.
     if (p.link.isOpen())
-        shell::send(p, QStringLiteral("syst:math:chan 0\\10"), shell::Sender::Always);
+        shell::send(p, QStringLiteral("syst:math:chan 0\\10"), shell::Asker::PanelKey, shell::LinkRule::Open);
 
     display::DisplayModel::Batch batch(p.display);
     showPicture(p, Index, true);
@@ -363,8 +373,8 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
 
 void BUTT1_IMG_MouseUp(Panel &p, int Index, EventTime at)
 {
-    // A key refused while the scanner window holds the line was never down.
-    if (Index < 0 || Index >= kKeyCount || p.state.scanRunning)
+    // A key refused by the line's owner was never down.
+    if (Index < 0 || Index >= kKeyCount || !p.owner.allows(shell::Asker::PanelKey))
         return;
     // ACV and DCV stay pressed until ACDC_Timer puts them back, unless SHIFT
     // made them the scanner keys.

@@ -122,14 +122,8 @@ void resumeReading(Panel &p)
 void SHIFT_IMG_MouseDown(Panel &p)
 {
     shell::PanelState &s = p.state;
-    if (s.scanRunning) {
-        p.status.append(QString::fromUtf16(shell::kScanRefusal));
+    if (!shell::mayAsk(p, shell::Asker::PanelKey))
         return;
-    }
-    if (shell::instrumentStreaming(s)) {
-        p.status.append(QString::fromUtf16(shell::kStreamingRefusal));
-        return;
-    }
     display::DisplayModel::Batch batch(p.display);
     p.controls.SHIFT_IMG = QStringLiteral("SHIFT_BUTT2.BMP");
     p.controls.touch();

@@ -42,7 +42,7 @@ QString dateTimeDashes(const QDateTime &when)
 
 bool writeLine(Panel &p, const QString &command)
 {
-    return shell::send(p, command + u"\r\n"_s, shell::Sender::Run);
+    return shell::send(p, command + u"\r\n"_s, shell::Asker::Run);
 }
 
 // One block: N values, each recorded as it came. Values that do not come

@@ -30,7 +30,7 @@ class MeasurementView
 {
 public:
     explicit MeasurementView(Panel &p)
-        : m_panel(p), m_aside{p.state, m_copy, p.link, p.status, p.timers, p.controls}
+        : m_panel(p), m_aside{p.state, m_copy, p.link, p.status, p.timers, p.controls, p.owner}
     {
     }
 
@@ -70,7 +70,7 @@ std::optional<RunEnd> normalPass(RunContext &r, MeasurementView &view)
     const QString query = p.display.isLit(Lamp::MAX_LAB)   ? u"CALC:MAX?\r\n"_s
                           : p.display.isLit(Lamp::MIN_LAB) ? u"CALC:MIN?\r\n"_s
                                                            : u"read? buf\\10"_s;
-    if (!shell::send(p, query, shell::Sender::Run))
+    if (!shell::send(p, query, shell::Asker::Run))
         return lineGone(r);
     updateElapsed(r);
     const QString elapsed = formats::elapsedText(s.ELAPSED_SECS);
@@ -102,7 +102,7 @@ RunEnd LOG_LOOP_NORMAL(RunContext &r, double &length)
     p.timers.STOP_Timer.setEnabled(false);
 
     for (const char16_t *command : kNormalSetup) {
-        if (!shell::send(p, QString::fromUtf16(command), shell::Sender::Run))
+        if (!shell::send(p, QString::fromUtf16(command), shell::Asker::Run))
             return lineGone(r);
     }
     QString why;

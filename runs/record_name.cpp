@@ -35,7 +35,7 @@ void openNameBox(RunContext &r)
 bool waitForRecordName(RunContext &r)
 {
     shell::PanelState &s = r.panel.state;
-    s.runPhase = RunPhase::Naming;
+    shell::setRunPhase(r.panel, RunPhase::Naming);
     s.NAME_DONE = false;
     openNameBox(r);
     while (!s.NAME_DONE && !r.programEnding) {
@@ -44,7 +44,7 @@ bool waitForRecordName(RunContext &r)
             r.clock.sleepFor(kWaitSlice);
     }
     if (r.programEnding) {
-        s.runPhase = RunPhase::Idle;
+        shell::setRunPhase(r.panel, RunPhase::Idle);
         return false;
     }
     return true;

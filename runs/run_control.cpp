@@ -187,13 +187,13 @@ QString endText(RunEnd end, const QString &why)
 void endOfRun(RunContext &r, RunEnd end)
 {
     Panel &p = r.panel;
-    p.state.runPhase = RunPhase::Ending;
+    shell::setRunPhase(p, RunPhase::Ending);
     r.recorder.close();
     r.recorder.removeIfNoRecord();
     restPanel(r);
     if (!r.programEnding)
         shell::send(p, u"SYST:LOC\\10"_s);
-    p.state.runPhase = RunPhase::Idle;
+    shell::setRunPhase(p, RunPhase::Idle);
     const QString text = endText(end, r.endWhy);
     r.endWhy.clear();
     if (text.isEmpty())
@@ -210,7 +210,7 @@ void endOfRun(RunContext &r, RunEnd end)
 // A START that could not start its run: said, and the panel back at rest.
 void failedStart(RunContext &r, const QString &why)
 {
-    r.panel.state.runPhase = RunPhase::Idle;
+    shell::setRunPhase(r.panel, RunPhase::Idle);
     restPanel(r);
     rt::messageBox(u"The recorded-data file cannot be created:\r\n%1"_s.arg(why), u"Start Error"_s,
                    rt::MessageIcon::Critical);
@@ -240,7 +240,7 @@ void stopRun(RunContext &r)
     p.controls.touch();
     if (phase == RunPhase::Timed) {
         r.recorder.close();
-        p.state.runPhase = RunPhase::Idle;
+        shell::setRunPhase(p, RunPhase::Idle);
     }
 }
 
@@ -295,7 +295,7 @@ void startRun(RunContext &r)
     c.CHK_COM_TF.enabled = false;
     c.SAVE_CHK.enabled = false;
     c.touch();
-    s.runPhase = RunPhase::Timed;
+    shell::setRunPhase(p, RunPhase::Timed);
 }
 
 // One demonstration reading a tick, plotted and recorded by the graph.
@@ -317,10 +317,10 @@ void runNormal(RunContext &r)
     p.timers.STOP_Timer.setEnabled(false);
     startRunClock(r);
     p.link.setExpectedReadingTime(expectedReadingTime(p));
-    p.state.runPhase = RunPhase::NormalLoop;
+    shell::setRunPhase(p, RunPhase::NormalLoop);
     double length = p.state.TEST_TIME;
     const RunEnd end = LOG_LOOP_NORMAL(r, length);
-    p.state.runPhase = RunPhase::Ending;
+    shell::setRunPhase(p, RunPhase::Ending);
     if (!r.programEnding)
         shell::SPEED_CHK(p);
     endOfRun(r, end);
@@ -354,10 +354,10 @@ void runFast(RunContext &r)
     startRunClock(r);
     fillNotice(r);
     p.link.setExpectedReadingTime(expectedReadingTime(p));
-    p.state.runPhase = RunPhase::FastLoop;
+    shell::setRunPhase(p, RunPhase::FastLoop);
     double length = p.state.TEST_TIME;
     const RunEnd end = LOG_LOOP_FAST(r, length);
-    p.state.runPhase = RunPhase::Ending;
+    shell::setRunPhase(p, RunPhase::Ending);
     r.notice.shown = false;
     r.notice.touch();
     if (end != RunEnd::LineLost) {
@@ -365,8 +365,8 @@ void runFast(RunContext &r)
             shell::SPEED_CHK(p);
         // The display comes back on, and a later "val1?" (the REL key) gets
         // one value again, not a block.
-        shell::send(p, u"SYST:DISP ON\r\n"_s, shell::Sender::Always);
-        shell::send(p, u"sample:count 1\r\n"_s, shell::Sender::Always);
+        shell::send(p, u"SYST:DISP ON\r\n"_s, shell::Asker::Run);
+        shell::send(p, u"sample:count 1\r\n"_s, shell::Asker::Run);
     }
     p.timers.STOP_Timer.setEnabled(false);
     endOfRun(r, end);
@@ -389,13 +389,11 @@ void START_IMG_MouseDown(RunContext &r)
 {
     Panel &p = r.panel;
     shell::PanelState &s = p.state;
-    // While the scanner window holds the line the two would cross each
-    // other's replies on it. One status line, no box: the scan goes on
-    // meanwhile.
-    if (s.scanRunning) {
-        p.status.append(QString::fromUtf16(shell::kScanRefusal));
+    // A new run waits while anyone else holds the line (the scanner window,
+    // a link test, the ending): one status line, no box, and whoever holds
+    // it goes on meanwhile.
+    if (s.runPhase == RunPhase::Idle && !shell::mayAsk(p, shell::Asker::RecordName))
         return;
-    }
     if (menuOpen(s))
         return;
     switch (s.runPhase) {
@@ -500,7 +498,7 @@ void programEnding(RunContext &r)
         r.panel.timers.READ_Timer.setEnabled(false);
         r.panel.timers.STOP_Timer.setEnabled(false);
         r.recorder.close();
-        r.panel.state.runPhase = RunPhase::Idle;
+        shell::setRunPhase(r.panel, RunPhase::Idle);
     }
 }
 

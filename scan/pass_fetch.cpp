@@ -6,7 +6,7 @@
 
 #include "scan/form_change.h"
 #include "scan/run_parts.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "core/link_gate.h"
 #include "core/panel.h"
 #include "formats/scan_data.h"
@@ -92,7 +92,7 @@ public:
         for (int k = 1; k <= n; ++k) {
             m_c.showStatus(u"Write Data"_s, kWriteGreen);
             std::optional<QString> reading;
-            if (shell::mayTalk(p, shell::Sender::Scanner))
+            if (shell::mayTalk(p, shell::Asker::Scanner))
                 reading = p.link.Read();
             if (!reading) {
                 if (!m_c.run.stopAsked())
@@ -226,7 +226,7 @@ FetchEnd SCAN_FETCH_RESULTS(ScanContext &s, QString *why)
     for (int tries = 1;; ++tries) {
         const bool triggered = c.EXT_TRIGGER || send(s, u"*trg\\10"_s);
         std::optional<QString> reply;
-        if (triggered && shell::mayTalk(p, shell::Sender::Scanner))
+        if (triggered && shell::mayTalk(p, shell::Asker::Scanner))
             reply = p.link.ReadUnasked();
         if (c.run.stopAsked())
             return FetchEnd::Stopped;  // the end-of-pass line may still come
@@ -254,11 +254,10 @@ FetchEnd SCAN_FETCH_RESULTS(ScanContext &s, QString *why)
             return fail(lastLinkError(s));
         }
         const PassReadings::End end = pass.read(n);
-        if (end == PassReadings::End::Failed)
-            return fail(lastLinkError(s));
-        if (end == PassReadings::End::Stopped) {
-            // A pass cut short is not saved, and the grids show what the
-            // file holds: its readings go.
+        if (end == PassReadings::End::Failed || end == PassReadings::End::Stopped) {
+            // A pass cut short, by Stop or by the line, is not saved, and
+            // the grids show what the file holds: its readings go.
+            const QString lineFault = lastLinkError(s);
             p.status.append(u"Pass %1 was cut short after %2 of its %3 readings: it is not saved, and its "
                             "readings are cleared from the grid."_s
                                 .arg(c.passNumber)
@@ -266,7 +265,7 @@ FetchEnd SCAN_FETCH_RESULTS(ScanContext &s, QString *why)
                                 .arg(n));
             pass.takeBack();
             c.touch();
-            return FetchEnd::Stopped;
+            return end == PassReadings::End::Stopped ? FetchEnd::Stopped : fail(lineFault);
         }
         if (end != PassReadings::End::OutOfLine)
             break;

@@ -20,8 +20,10 @@ enum class FetchEnd {
 // pass is placed, and its lines written, only when its readings line up
 // with its channels: an end-of-pass line among them means the readings
 // belong to no one pass, and they are fetched once more, then left out.
-// A pass cut short by Stop (or the program's end) is left out too: its
-// readings are taken back out of the grids and nothing of it is written.
+// A pass cut short is left out too, whatever cut it: Stop (or the
+// program's end), the line lost, or a reading that never came. Its
+// readings are taken back out of the grids, nothing of it is written, and
+// the status log says so.
 // The short line of a count smaller than the channels ticked is written:
 // that pass was read whole.
 FetchEnd SCAN_FETCH_RESULTS(ScanContext &s, QString *why = nullptr);

@@ -31,6 +31,7 @@ void ScanControls::setPhase(RunPhase phase, shell::PanelState &panel)
     if (phase == RunPhase::Running)
         m_run.m_passArmed = false;
     panel.scanRunning = m_run.holdsLine();
+    panel.scanReadingBack = m_run.readingBack();
     touch();
     if (released)
         emit lineReleased();

@@ -3,11 +3,8 @@
 #include "scan/scan_run.h"
 #include "scan/scanner_readback.h"
 #include "core/panel.h"
-#include "platform/runtime.h"
 #include "runs/recorder.h"
 #include "shell/speed_check.h"
-
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -116,19 +113,6 @@ void SSBS_Cancel_Butt_Click(ScanContext &s)
 {
     s.controls.SSBS_Frame_front = false;
     s.controls.touch();
-}
-
-int delayMilliseconds(float second)
-{
-    // The product is taken in single precision, as the delay is given.
-    const float product = second * 10.0f;
-    const std::optional<qint32> ms = rt::roundToWhole(double(product));
-    return ms && *ms > 0 ? *ms : 0;
-}
-
-void Delay(float second)
-{
-    QThread::msleep(ulong(delayMilliseconds(second)));
 }
 
 } // namespace scan

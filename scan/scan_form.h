@@ -1,42 +1,11 @@
 #pragma once
-// The scanner window's procedures that need more than its own controls:
-// the panel (channel, state, status log) and the user's answers. The window
-// calls them; tests call them without a window.
+// The scanner window's opening, closing and name boxes: its procedures that
+// need more than its own controls (scan_context.h). The window calls them;
+// tests call them without a window. A run is scan_run.h's.
 
-#include "scan/scan_controls.h"
-#include "scan/scanner_waits.h"
-#include "platform/dialogs.h"
-
-#include <QDateTime>
-
-#include <functional>
-
-struct Panel;
+#include "scan/scan_context.h"
 
 namespace scan {
-
-struct ScanContext
-{
-    Panel &panel;
-    ScanControls &controls;
-    // Answers an OK/Cancel question in place of the program's box (tests);
-    // true for OK. Either way the question goes through rt::askOkCancel,
-    // which does not ask it while a run holds the line.
-    std::function<bool(const rt::Message &)> askOkCancel;
-
-    // The wall clock of file names and time stamps; tests fix it.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    // The window's rule for the user's input inside its waits (its Stop and
-    // Quit, the program's Quit are heard; scanner_waits.h). Without one the
-    // waits judge no input.
-    OpenWaitInput inputDuringWaits = {};
-
-    // The pause between channels of a set-up, in units of 10 ms (Delay);
-    // tests that count commands, not time, put a no-op here.
-    std::function<void(float)> pace = {};
-
-    bool ask(const rt::Message &question) const { return rt::askOkCancel(question, askOkCancel); }
-};
 
 // The opening, as far as it is not the window's own (showing the
 // "ScanBox Setting" menu, placing the window): repeat-count mode, the run
@@ -70,10 +39,5 @@ void NAME_BUTT_CANC_Click(ScanContext &s);
 // it, Cancel closes it, OK saves (setup_files.h).
 void SSBS_SS_Click(ScanContext &s);
 void SSBS_Cancel_Butt_Click(ScanContext &s);
-
-// Waits `second` x 10 ms (rounded, halves to even) without letting events
-// run; the channel set-up of a run paces the scanner with it.
-void Delay(float second);
-int delayMilliseconds(float second);
 
 } // namespace scan

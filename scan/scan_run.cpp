@@ -6,7 +6,7 @@
 
 #include "scan/pass_fetch.h"
 #include "scan/run_parts.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "scan/scanner_waits.h"
 #include "core/link_gate.h"
 #include "core/panel.h"
@@ -33,7 +33,7 @@ double valueOf(QStringView box)
 
 bool send(ScanContext &s, const QString &command)
 {
-    return shell::send(s.panel, command, shell::Sender::Scanner);
+    return shell::send(s.panel, command, shell::Asker::Scanner);
 }
 
 QString lastLinkError(ScanContext &s)
@@ -116,7 +116,7 @@ void finishRun(ScanContext &s)
     c.Timer1_STEP.setEnabled(false);
     if (c.takePassArmed())
         s.panel.link.expectLateLines(1);  // its end-of-pass line may be on its way
-    shell::sendNow(s.panel, u"rout:func off\\10"_s, shell::Sender::Scanner);
+    shell::sendNow(s.panel, u"rout:func off\\10"_s, shell::Asker::Scanner);
     c.Repeat_TEXT = u"1"_s;
     SCAN_TABLE_UNLOCK(c);
     c.hideStatus();

@@ -175,7 +175,7 @@ private:
 
     std::optional<QString> ask(const QString &query)
     {
-        return shell::ask(m_p, query, shell::Sender::Scanner);
+        return shell::ask(m_p, query, shell::Asker::Scanner);
     }
 
     void setChannelOn(int i, bool on)

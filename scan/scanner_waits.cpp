@@ -1,7 +1,7 @@
 #include "scan/scanner_waits.h"
 
 #include "scan/scan_controls.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "core/link_gate.h"
 #include "core/panel.h"
 
@@ -13,7 +13,7 @@ ScannerWaits::ScannerWaits(Panel &p, const ScanControls &c, const OpenWaitInput 
     if (!openInput)
         return;
     m_input = openInput([&p, &c] {
-        p.status.append(QString::fromUtf16(c.run.readingBack() ? kReadBackRefusal : shell::kScanRefusal));
+        p.status.append(QString::fromUtf16(c.run.readingBack() ? shell::kReadBackRefusal : shell::kScanRefusal));
     });
 }
 

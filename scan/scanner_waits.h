@@ -20,10 +20,6 @@ namespace scan {
 class ScanControls;
 struct ScanContext;
 
-// A press refused inside a wait of the read-back.
-inline constexpr char16_t kReadBackRefusal[] =
-    u"Not now: the scanner window is reading the scanner's state back; Quit ends it.";
-
 // The window's rule for the user's input inside its waits, opened for the
 // length of one procedure: it calls `refused` once for each press it
 // refuses, and holds while the handle it returns lives.

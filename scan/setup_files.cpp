@@ -1,6 +1,6 @@
 #include "scan/setup_files.h"
 
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "platform/dialogs.h"
 #include "runs/recorder.h"
 

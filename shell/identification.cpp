@@ -281,7 +281,7 @@ LastExchange g_last;
 bool sendId(Panel &p, const QString &command)
 {
     g_last = {command, std::nullopt, {}};
-    const bool sent = send(p, command, Sender::Always);
+    const bool sent = send(p, command, Asker::StartUp);
     if (!sent)
         g_last.error = p.link.lastErrorText();
     return sent;
@@ -290,7 +290,7 @@ bool sendId(Panel &p, const QString &command)
 std::optional<QString> askId(Panel &p, const QString &query)
 {
     g_last = {query, std::nullopt, {}};
-    g_last.reply = ask(p, query, Sender::Always);
+    g_last.reply = ask(p, query, Asker::StartUp);
     if (!g_last.reply)
         g_last.error = p.link.lastErrorText();
     return g_last.reply;

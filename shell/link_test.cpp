@@ -120,33 +120,60 @@ StoreResult OK_BUTT_Click(Panel &p, const Form2Controls &f, const QString &progr
     return StoreResult::Stored;
 }
 
-bool LINL_TEST_Click(Panel &p, const Form2Controls &f, const QString &programFolder)
+namespace {
+
+// The link test's exchanges: the chosen port opened, the instrument's
+// output cleared, the start-up settings and its identity. The test holds
+// the line for these only: its boxes, and what follows them, come after
+// it has let go.
+std::optional<QString> askIdentity(Panel &p, const Form2Controls &f, QString *why)
 {
-    if (!mayTalk(p, Sender::Always))
-        return false;
+    const LinkTestScope test(p);
     Class1 &link = p.link;
     link.Port(f.COM_PORT_LIST + 1);
-    if (!link.BaudRate(f.BuadRate_LIST))
-        return linkTestFailed(p, QStringLiteral("no baud rate is chosen."));
-    if (!link.Open())
-        return linkTestFailed(p, link.lastErrorText());
+    if (!link.BaudRate(f.BuadRate_LIST)) {
+        *why = QStringLiteral("no baud rate is chosen.");
+        return std::nullopt;
+    }
+    if (!link.Open()) {
+        *why = link.lastErrorText();
+        return std::nullopt;
+    }
 
     // The service-request mask is asked only to clear the instrument's
     // output; its answer, or its silence, changes nothing.
-    ask(p, QStringLiteral("*SRE?\\10"), Sender::Always);
+    ask(p, QStringLiteral("*SRE?\\10"), Asker::LinkTest);
 
     QStringList commands = startupCommands().mid(0, 3);
     commands.append(QStringLiteral("*IDN?\\10"));
     for (const QString &command : std::as_const(commands)) {
-        if (!send(p, command, Sender::Always))
-            return linkTestFailed(p, link.lastErrorText());
+        if (!send(p, command, Asker::LinkTest)) {
+            *why = link.lastErrorText();
+            return std::nullopt;
+        }
     }
     const std::optional<QString> reply = link.Read();
+    if (!reply) {
+        *why = QStringLiteral("the instrument did not answer \"*IDN?\" (%1)").arg(link.lastErrorText());
+        return std::nullopt;
+    }
+    if (!replyHasContent(*reply)) {
+        *why = QStringLiteral("the instrument answered \"*IDN?\" with nothing.");
+        return std::nullopt;
+    }
+    return reply;
+}
+
+} // namespace
+
+bool LINL_TEST_Click(Panel &p, const Form2Controls &f, const QString &programFolder)
+{
+    if (!mayTalk(p, Asker::LinkTest))
+        return false;
+    QString failure;
+    const std::optional<QString> reply = askIdentity(p, f, &failure);
     if (!reply)
-        return linkTestFailed(p, QStringLiteral("the instrument did not answer \"*IDN?\" (%1)")
-                                     .arg(link.lastErrorText()));
-    if (!replyHasContent(*reply))
-        return linkTestFailed(p, QStringLiteral("the instrument answered \"*IDN?\" with nothing."));
+        return linkTestFailed(p, failure);
 
     const QString identity = replyText(*reply);
     p.controls.CHK_COM_TF.enabled = false;

@@ -49,23 +49,38 @@ void RS_OPT_Click(CommandTestControls &w)
     w.BR_LIST = commandBaudItems().front();
 }
 
-bool TEST_BUTT_Click(Panel &p, CommandTestControls &w)
+namespace {
+
+// TEST's exchanges, for which it holds the line: the chosen port opened,
+// the instrument's output cleared, its identity. Its boxes come after.
+std::optional<QString> testIdentity(Panel &p, const CommandTestControls &w)
 {
-    if (!mayTalk(p, Sender::Always))
-        return false;
+    const LinkTestScope test(p);
     Class1 &link = p.link;
     link.Port(w.COM_LIST + 1);
     if (!link.BaudRate(w.BR_LIST) || !link.Open())
-        return refuse(QStringLiteral("TEST ERROR!!"));
+        return std::nullopt;
 
     // Clears whatever the instrument still had to say; its own answer, or
     // silence, changes nothing.
-    ask(p, QStringLiteral("*sre?\r"), Sender::Always);
+    ask(p, QStringLiteral("*sre?\r"), Asker::LinkTest);
 
-    if (!send(p, QStringLiteral("*IDN?\\10"), Sender::Always))
-        return refuse(QStringLiteral("TEST ERROR!!"));
-    const std::optional<QString> reply = link.Read();
+    if (!send(p, QStringLiteral("*IDN?\\10"), Asker::LinkTest))
+        return std::nullopt;
+    std::optional<QString> reply = link.Read();
     if (!reply || !replyHasContent(*reply))
+        return std::nullopt;
+    return reply;
+}
+
+} // namespace
+
+bool TEST_BUTT_Click(Panel &p, CommandTestControls &w)
+{
+    if (!mayTalk(p, Asker::LinkTest))
+        return false;
+    const std::optional<QString> reply = testIdentity(p, w);
+    if (!reply)
         return refuse(QStringLiteral("TEST ERROR!!"));
     rt::messageBox(replyText(*reply));
     OK_BUTT_Click(w);
@@ -92,10 +107,10 @@ void INPUT_BUTT_Click(Panel &p, CommandTestControls &w)
         refuse(QStringLiteral("PLZ Click TEST Button"));
         return;
     }
-    if (!mayTalk(p, Sender::Always))
+    if (!mayTalk(p, Asker::RawCommand))
         return;
     const QString command = rt::trimSpaces(w.IN_COMM);
-    if (!send(p, command + QStringLiteral("\\10"), Sender::Always)) {
+    if (!send(p, command + QStringLiteral("\\10"), Asker::RawCommand)) {
         p.status.append(QStringLiteral("Not sent \"%1\": %2").arg(command, p.link.lastErrorText()));
         return;
     }

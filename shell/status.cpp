@@ -43,7 +43,7 @@ void Err_Clear_BUTT_Click(Panel &p)
 {
     if (!p.state.PORT_SET)
         return;
-    if (const std::optional<QString> reply = ask(p, QStringLiteral("syst:err?\\10"), Sender::Always))
+    if (const std::optional<QString> reply = ask(p, QStringLiteral("syst:err?\\10"), Asker::StatusWindow))
         p.status.append(replyText(*reply));
 }
 

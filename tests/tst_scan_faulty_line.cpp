@@ -12,9 +12,11 @@
 //   "rout:func off" goes out.
 // - An end-of-pass line among a pass's readings: the pass is not filed as
 //   if they lined up, and the status log says which pass.
+// - A pass cut by the line (the instrument gone, a reading that never ends)
+//   leaves the grid as the file: without it.
 
 #include "scan/scan_controls.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "scan/scan_run.h"
 #include "platform/dialogs.h"
 #include "platform/panel_timer.h"
@@ -41,9 +43,10 @@ constexpr char kCleanPass[] = "   01.20000 V,0.500000 kOhm,05.00000 kOhm,   00.1
 // (DCI_2A, auto): four readings a pass, each a different text.
 struct SlowScanner
 {
-    // ravelo-sim's --fault list ("" for none) and --state list.
-    explicit SlowScanner(const QString &faults, const QString &state = {})
-        : sim(arguments(faults, state)), parts(link)
+    // ravelo-sim's --fault list ("" for none), --state list and any other
+    // options.
+    explicit SlowScanner(const QString &faults, const QString &state = {}, const QStringList &more = {})
+        : sim(arguments(faults, state) + more), parts(link)
     {
         rt::setProgramFolder(dir.path());
         qputenv("RAVELO_COM1", QFile::encodeName(sim.linkPath()));
@@ -167,6 +170,8 @@ private Q_SLOTS:
     void stopEndsTheRunAtOnce();
     void endOfPassLineAmongReadingsIsNotFiled();
     void garbledReadingIsErrAndNamed();
+    void passCutByTheLineLeavesTheGrid_data();
+    void passCutByTheLineLeavesTheGrid();
 };
 
 void TestScanFaultyLine::stopThenScanFilesEveryReadingUnderItsChannel()
@@ -271,6 +276,66 @@ void TestScanFaultyLine::garbledReadingIsErrAndNamed()
     QCOMPARE(t.c.Scan_Grid[0].cell(1, 8), u"ERR"_s);
     const QRegularExpression named(u"Pass 1, channel 117: the reading \".+\" is not a number; it is shown and saved as ERR\\."_s);
     QVERIFY2(named.match(t.parts.status.text()).hasMatch(), qPrintable(t.parts.status.text()));
+}
+
+// The second pass of three is cut by the line while its readings come in
+// one by one (1200 baud, about 130 ms a reading): the instrument goes away
+// (its process is killed) after k of the four, or the pass's last reading
+// loses its end (every tenth reply is cut: 117's of the second pass) and
+// is waited out. The run ends with the reason, the cut pass is neither
+// filed nor left in the grid, and the status log says so.
+void TestScanFaultyLine::passCutByTheLineLeavesTheGrid_data()
+{
+    QTest::addColumn<QString>("faults");
+    QTest::addColumn<int>("lostAfter");  // readings of the second pass placed when the line goes; -1: never
+    QTest::addColumn<int>("placed");     // readings of the second pass placed when it is cut
+    QTest::newRow("line lost after 1 of 4 readings") << QString() << 1 << 1;
+    QTest::newRow("line lost after 3 of 4 readings") << QString() << 3 << 3;
+    QTest::newRow("last reading timed out") << u"cut-every=10"_s << -1 << 3;
+}
+
+void TestScanFaultyLine::passCutByTheLineLeavesTheGrid()
+{
+    QFETCH(QString, faults);
+    QFETCH(int, lostAfter);
+    QFETCH(int, placed);
+    SlowScanner t(faults, {}, {u"--baud"_s, u"1200"_s});
+    QVERIFY(t.opened);
+    t.c.Save_DATA_CHK = true;
+    t.c.Repeat_TEXT = u"3"_s;
+
+    // Fires inside the channel's waits, as the line's own events do.
+    bool lost = false;
+    QTimer unplug;
+    QObject::connect(&unplug, &QTimer::timeout, [&] {
+        if (lostAfter < 0 || lost || t.c.passNumber != 2 || t.c.FETCH_COUNT != lostAfter)
+            return;
+        lost = true;
+        t.sim.process().kill();
+    });
+    unplug.start(0);
+    scan::Scan_BUTT_Click(t.s);
+    QVERIFY(t.until([&] { return t.idle(); }, 30000));
+    unplug.stop();
+    QCOMPARE(lost, lostAfter >= 0);
+
+    // The run ended for the line, and said so.
+    QCOMPARE(t.messages.messages().size(), 1);
+    QVERIFY2(t.messages.messages()[0].text.startsWith(u"The scan stopped: "_s),
+             qPrintable(t.messages.messages()[0].text));
+    // The grid shows what the file holds: the first pass, then nothing.
+    QCOMPARE(t.dataFields(), QList<QByteArray>{QByteArray(kCleanPass)});
+    const QStringList first{u"01.20000 V"_s, u"0.500000 kOhm"_s, u"05.00000 kOhm"_s};
+    for (int column = 0; column < 3; ++column) {
+        QCOMPARE(t.c.Scan_Grid[0].cell(1, column), first[column]);
+        QCOMPARE(t.c.Scan_Grid[0].cell(2, column), QString());
+    }
+    QCOMPARE(t.c.Scan_Grid[0].cell(1, 8), u"00.10000 A"_s);
+    QCOMPARE(t.c.Scan_Grid[0].cell(2, 8), QString());
+    QCOMPARE(t.c.SCAN_ROW, 2);
+    const QString cut = u"Pass 2 was cut short after %1 of its 4 readings: it is not saved, and its readings "
+                        "are cleared from the grid."_s.arg(placed);
+    QVERIFY2(t.parts.status.text().contains(cut), qPrintable(t.parts.status.text()));
 }
 
 QTEST_GUILESS_MAIN(TestScanFaultyLine)

@@ -6,7 +6,7 @@
 
 #include "core/link_gate.h"
 #include "scan/scan_controls.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "scan/scan_run.h"
 #include "scan/scanner_readback.h"
 #include "scan/setup_files.h"
@@ -196,7 +196,7 @@ void TestScanRun::repeatCountsDownAndEnds()
     QCOMPARE(t.c.SET_SHOW, u"Read Data"_s);
     // Nobody else talks while the scan runs: the instrument's unasked
     // end-of-pass line would answer their query.
-    for (shell::Sender who : {shell::Sender::Panel, shell::Sender::Always})
+    for (shell::Asker who : {shell::Asker::PanelKey, shell::Asker::StatusWindow})
         QVERIFY(!shell::ask(t.f.panel, u"conf:func?\\10"_s, who));
     QCOMPARE(t.sent(), QStringList());
     QCOMPARE(t.f.status.text().count(QString::fromUtf16(shell::kScanRefusal)), 2);

@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "scan/scan_controls.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 #include "scan/setup_files.h"
 #include "support/panel_fixture.h"
 #include "support/special_files.h"

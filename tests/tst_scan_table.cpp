@@ -4,7 +4,7 @@
 
 #include "scan/channel_table.h"
 #include "scan/scan_controls.h"
-#include "scan/scan_form.h"
+#include "scan/scan_context.h"
 
 #include <QtTest>
 

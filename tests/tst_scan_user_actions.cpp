@@ -359,7 +359,7 @@ void TestScanUserActions::duringTheReadBack()
     Program program(0, true);
     program.sim.faults.delayMs = 300;
     program.sim.open();
-    const QString refusal = QString::fromUtf16(scan::kReadBackRefusal);
+    const QString refusal = QString::fromUtf16(shell::kReadBackRefusal);
     int refusalsWritten = -1;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -75,6 +77,29 @@ QMdiSubWindow *subWindowOf(QWidget *form)
     return qobject_cast<QMdiSubWindow *>(form->parentWidget());
 }
 
+// The darkest pixel of a caption as drawn now: a label's, or a check box's
+// or option's beside its mark.
+QRgb captionInk(QWidget *w)
+{
+    QRect text = w->rect();
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+        text = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                               &option, button);
+    }
+    const QImage drawn = w->grab().toImage();
+    const qreal scale = drawn.devicePixelRatio();
+    QRgb darkest = qRgb(255, 255, 255);
+    for (int y = int(text.top() * scale); y <= int(text.bottom() * scale) && y < drawn.height(); ++y)
+        for (int x = int(text.left() * scale); x <= int(text.right() * scale) && x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < qGray(darkest))
+                darkest = drawn.pixel(x, y);
+    return darkest;
+}
+
 } // namespace
 
 class TestScanWindow : public QObject
@@ -93,6 +118,8 @@ private Q_SLOTS:
     void readBackShowsItsProgressAndQuitEndsIt();
     void quitAsksTheRateOnceWithTheWindowGreyed_data();
     void quitAsksTheRateOnceWithTheWindowGreyed();
+    void greyingForAWaitKeepsEachLook_data();
+    void greyingForAWaitKeepsEachLook();
 };
 
 void TestScanWindow::opensWithTheScannerStateAndItsMenu()
@@ -493,6 +520,87 @@ void TestScanWindow::quitAsksTheRateOnceWithTheWindowGreyed()
     } else {
         QVERIFY(seen.front().shown);  // greyed in view while the close waits
     }
+}
+
+// While a wait greys the window, the two run-mode options look as greyed as
+// everything else, whatever their captions' colours say of the run mode;
+// once the wait is over they look as before. The check box "Continuous"
+// has no colour of its own: greyed, the option of the same caption is drawn
+// as it is, and so is the repeat-count option's caption (the label beside
+// it). Replies come 300 ms late, so the look is taken inside the wait:
+// Quit's rate query, or a scan run's, which the look then stops.
+void TestScanWindow::greyingForAWaitKeepsEachLook_data()
+{
+    QTest::addColumn<bool>("quit");  // else a scan run
+    QTest::addColumn<int>("mode");   // Cont_OPT: 0 repeat count, 1 continuous
+    QTest::newRow("Quit's rate query, repeat count") << true << 0;
+    QTest::newRow("Quit's rate query, continuous") << true << 1;
+    QTest::newRow("a scan run, repeat count") << false << 0;
+    QTest::newRow("a scan run, continuous") << false << 1;
+}
+
+void TestScanWindow::greyingForAWaitKeepsEachLook()
+{
+    QFETCH(bool, quit);
+    QFETCH(int, mode);
+    MainWindow m;
+    m.window->panel().state.REMOTE_OK = true;  // the rate lamp asks only then
+    m.window->show();
+    QPointer<scan::Scan_Form> form = m.window->openScanForm();
+    QVERIFY(form);
+    form->Cont_OPT[std::size_t(mode)]->click();
+    QCOMPARE(form->controls().Cont_OPT, mode);
+    m.sim.faults.delayMs = 300;
+    QVERIFY(m.sim.open());
+
+    // Idle: each option's caption is greyed while the other is chosen.
+    QVERIFY(form->Cont_OPT[1]->isEnabled());
+    const QRgb black = captionInk(form->Check1);
+    const QRgb idleInk[2] = {captionInk(form->Repeat_LAB), captionInk(form->Cont_OPT[1])};
+    QCOMPARE(qGray(idleInk[0]) > qGray(black), mode == 1);
+    QCOMPARE(qGray(idleInk[1]) > qGray(black), mode == 0);
+
+    struct Seen
+    {
+        bool optionEnabled;
+        QRgb repeat, option, box;
+    };
+    QList<Seen> seen;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, [&] {
+        if (!form || !form->isVisible() || !m.window->panel().link.isWaiting())
+            return;
+        if (!quit && !form->controls().runActive())
+            return;
+        seen.append({form->Cont_OPT[1]->isEnabled(), captionInk(form->Repeat_LAB), captionInk(form->Cont_OPT[1]),
+                     captionInk(form->Check1)});
+        if (!quit && seen.size() == 3)
+            form->STOP_BUTT->click();
+    });
+    look.start();
+    if (quit) {
+        form->Quit_BUTT->click();
+        QTRY_VERIFY(!form);
+    } else {
+        form->Scan_BUTT->click();
+        QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 3 && !form->controls().run.holdsLine(), 15000);
+    }
+    look.stop();
+
+    QVERIFY(!seen.isEmpty());
+    for (const Seen &s : std::as_const(seen)) {
+        QVERIFY(!s.optionEnabled);
+        QVERIFY2(s.option == s.box && s.repeat == s.box,
+                 qPrintable(u"greyed: repeat count's caption drawn %1, option \"Continuous\" %2, check box %3"_s
+                                .arg(QColor(s.repeat).name(), QColor(s.option).name(), QColor(s.box).name())));
+    }
+    if (quit)
+        return;
+    // The wait is over: the options look as they did before it.
+    QVERIFY(form->Cont_OPT[1]->isEnabled());
+    QCOMPARE(captionInk(form->Repeat_LAB), idleInk[0]);
+    QCOMPARE(captionInk(form->Cont_OPT[1]), idleInk[1]);
 }
 
 QTEST_MAIN(TestScanWindow)

@@ -266,7 +266,7 @@ void TestWaitGestures::scannerKeyReleasedInsideTheReadBack()
     QTRY_VERIFY(!p.display.isLit(display::Lamp::SHIFT_LAB));
     QCOMPARE(p.controls.BUTT1_IMG[kAcv], acvUp);
     QCOMPARE(p.controls.SHIFT_IMG, shiftUp);
-    QCOMPARE(program.lines(scan::kReadBackRefusal), 0);
+    QCOMPARE(program.lines(shell::kReadBackRefusal), 0);
 
     // The scanner's Quit, then DCV: DC volts, and no second read-back.
     QTest::mouseClick(form->Quit_BUTT, Qt::LeftButton);

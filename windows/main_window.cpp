@@ -166,7 +166,7 @@ void MDImain::MDIForm_Load()
     // While the scanner window holds the line the panel's keys refuse every
     // press; the panel does not come forward for one.
     windows::keepBackPresses(m_panel.link, [this](const QObject *control, QPoint at) {
-        return control == m_show && m_panel.state.scanRunning && m_show->isKeyAt(at);
+        return control == m_show && !m_panel.owner.allows(Asker::PanelKey) && m_show->isKeyAt(at);
     });
     connect(m_show, &SHOW_Form::closing, this, [this] {
         if (!m_unloaded) {

@@ -118,11 +118,17 @@ int resultColumnWidth(const QTableView *grid)
     return width;
 }
 
+// The colour is the caption's own while its control takes the user's hand.
+// Greyed (a wait, the close), the control looks as every greyed control
+// does, whatever its colour says of the run mode; the colour comes back
+// with the control.
 void setTextColour(QWidget *w, const QColor &colour)
 {
     QPalette palette = w->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::ButtonText, colour);
+    }
     w->setPalette(palette);
 }
 
@@ -443,8 +449,11 @@ void Scan_Form::refresh()
     STEP_BUTT->setEnabled(enabled.start);
     STOP_BUTT->setEnabled(enabled.stop);
     tabs->setEnabled(enabled.tabs);
+    // The repeat-count option's caption is a label of its own: it greys
+    // with the option.
     for (QWidget *w : std::initializer_list<QWidget *>{On_All_Open_Butt, On_All_Clear_Butt, Auto_All_Open_Butt,
-                                                       Auto_All_Clear_Butt, Cont_OPT[0], Cont_OPT[1], Check1})
+                                                       Auto_All_Clear_Butt, Cont_OPT[0], Repeat_LAB, Cont_OPT[1],
+                                                       Check1})
         w->setEnabled(enabled.tableButtons);
     for (QLineEdit *box : {Count_TEXT, Timer_TEXT, SYS_DEL_TEXT})
         box->setEnabled(enabled.settings);

@@ -246,7 +246,7 @@ void LineCell::runRow(const RunRow &row)
 bool LineCell::exchange(const IdleExchangeRow &row)
 {
     if (!row.identify)
-        return shell::ask(parts.panel, u"*IDN?\\10"_s, shell::Sender::Always).has_value();
+        return shell::ask(parts.panel, u"*IDN?\\10"_s, shell::Asker::StartUp).has_value();
     shell::RDX_INF_TEST(parts.panel);
     return true;
 }
