@@ -80,10 +80,12 @@ protected:
 
 private:
     // The ending is over (the instrument released, the channel sealed): the
-    // window closes, and the event loop ends unless a close asked it.
+    // window closes; after a signal or Quit the event loop ends too (after
+    // a close it ends as the last window closes).
     void endingOver();
     // Every box that waits for the user closes, as its OK or Cancel would.
     void closeBoxes();
+    // A tick of Timer1: the lamp test, then the identification.
     void startUpTick();
     void MDIForm_Load();
     void MDIForm_Resize();
