@@ -169,6 +169,7 @@ void Class1::closeDevice()
     m_lateOwed = 0;
     m_lateCap = QDeadlineTimer(QDeadlineTimer::Forever);
     m_lateReading = false;
+    m_talked = false;
 }
 
 bool Class1::Open()
@@ -392,6 +393,8 @@ bool Class1::send(const QString &command, bool settleFirst)
 {
     if (m_tap)
         m_tap(command);
+    if (m_sealed)
+        return fail(LinkError::Cancelled, QStringLiteral("The program has ended: nothing more goes to the instrument."));
     if (refusedInsideAWait())
         return false;
     if (checkLineLost())
@@ -419,6 +422,7 @@ bool Class1::send(const QString &command, bool settleFirst)
         ++m_queriesOwed;
     if (isReadingQuery(command))
         ++m_readingRepliesOwed;
+    m_talked = true;
     if (m_io->write(bytes) != bytes.size()) {
         if (checkLineLost())
             return false;
@@ -510,6 +514,10 @@ std::optional<QString> Class1::ReadUnasked()
 
 std::optional<QString> Class1::read(bool owedOnTimeout)
 {
+    if (m_sealed) {
+        fail(LinkError::Cancelled, QStringLiteral("The program has ended: nothing more goes to the instrument."));
+        return std::nullopt;
+    }
     if (refusedInsideAWait())
         return std::nullopt;
     if (checkLineLost())

@@ -97,6 +97,15 @@ public:
     // The program is ending: the wait in progress and every later one give
     // up at once.
     void cancelWaits() { m_cancelled = true; }
+    // The program has ended its dialogue: from now on every command and
+    // every read is refused at once (Cancelled) and nothing more reaches
+    // the instrument, whoever still runs on (code after a box's loop, a
+    // timer's last tick).
+    void seal() { m_sealed = true; }
+    bool isSealed() const { return m_sealed; }
+    // Something went out on the line since the port was opened (the
+    // instrument is in remote operation since).
+    bool talkedSinceOpen() const { return m_talked; }
 
     // While one of these lives, a wait's slices run every event, the user's
     // input too, so something inside a wait can end it (interruptWait).
@@ -216,6 +225,8 @@ private:
     // runSliceEvents) nests, and the outer one is still under way after it.
     int m_waitDepth = 0;
     bool m_cancelled = false;
+    bool m_sealed = false;
+    bool m_talked = false;  // since the port was opened
     int m_allEvents = 0;  // AllEventsInWaits alive
     bool m_interrupted = false;
     // Lines expected late (expectLateLines) come within the bound from when

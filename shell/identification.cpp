@@ -573,6 +573,9 @@ void RDX_INF_TEST(Panel &p)
                           && askDisplay2(p, &display2Function)
                           && askDisplay1(p, display2Function == u"NON");
     p.controls.touch();
+    // Cut by the program's end: it neither failed nor goes on.
+    if (!answered && p.owner.endingAsked())
+        return;
     if (!answered)
         return identificationFailed(p);
     // The list follows the rate lamps as they were before this check.

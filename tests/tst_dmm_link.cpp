@@ -58,6 +58,7 @@ private Q_SLOTS:
     void hangupIsReportedNotHung();
     void openRefusesMissingChoices_data();
     void openRefusesMissingChoices();
+    void sealedChannelSendsNothing();
 
     void startupCommandsInOrder();
     void startupStopsAtFirstFailure();
@@ -275,6 +276,28 @@ void TestDmmLink::openRefusesMissingChoices()
     QCOMPARE(sim.opens, 0);
     QVERIFY(!sim.link.Write(u"*IDN?\\10"_s));
     QCOMPARE(sim.link.Read(), std::nullopt);
+}
+
+// The program's last command has gone out: whatever still runs on (code
+// after a box's loop, a timer's last tick) reaches nothing and reads
+// nothing.
+void TestDmmLink::sealedChannelSendsNothing()
+{
+    SimLink sim;
+    QVERIFY(sim.open());
+    QVERIFY(!sim.link.talkedSinceOpen());
+    QVERIFY(sim.link.Write(u"*IDN?\\10"_s));
+    QVERIFY(sim.link.talkedSinceOpen());
+    QVERIFY(sim.link.Write(u"SYST:LOC\\10"_s));
+    sim.link.seal();
+
+    QVERIFY(!sim.link.Write(u"sens:det:rate?\\10"_s));
+    QCOMPARE(sim.link.lastError(), LinkError::Cancelled);
+    QVERIFY(!sim.link.WriteNow(u"rout:func off\\10"_s));
+    // The identity's reply waits unread: it is not handed out either.
+    QCOMPARE(sim.link.Read(), std::nullopt);
+    QCOMPARE(sim.link.lastError(), LinkError::Cancelled);
+    QCOMPARE(sim.wire(), (QStringList{u"*IDN?"_s, u"SYST:LOC"_s}));
 }
 
 void TestDmmLink::startupCommandsInOrder()

@@ -1,7 +1,8 @@
 // The program ended by a signal (SIGTERM, SIGINT, SIGHUP) ends as its
 // close ends it: a scan or read-back ends as Stop ends it, a run ends after
-// its pass or block with its file closed, then "SYST:LOC" goes out last and
-// the program exits with 0. A second signal ends it at once.
+// its pass or block with its file closed, the start-up's identification at
+// its next reply, a box that is up closes, then "SYST:LOC" goes out last
+// and the program exits with 0. A second signal ends it at once.
 //
 // Each case is a program of its own on ravelo-sim (--log keeps what came
 // over the wire): this test program started again with "--program MOMENT",
@@ -18,7 +19,9 @@
 #include "platform/twips.h"
 #include "scan/scan_form.h"
 #include "shell/speed_check.h"
+#include "windows/dialogs_window.h"
 #include "windows/front_panel_window.h"
+#include "windows/link_test_window.h"
 #include "windows/main_window.h"
 #include "windows/scan_window.h"
 #include "support/files.h"
@@ -30,6 +33,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -40,6 +45,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <signal.h>
 
 using namespace Qt::StringLiterals;
@@ -53,13 +59,25 @@ enum class Moment {
     ReadBack,   // the scanner window reads the scanner back, inside a reply's wait
     NormalRun,  // a recorded run of the normal loop, three records in
     FastRun,    // a recorded run of the fast loop, a block in
+    // The start-up, before the link is up:
+    LampTest,   // the lamp test's first tick, the identification still to come
+    AtIdentity, // the identification, inside the wait for "*IDN?"'s reply
+    AtDisplay2, // the identification, inside the wait for "conf2:func?"'s reply
+    // The settings window's link test, its "Success" box up (a real box)
+    LinkTestBox,
 };
+
+bool atStartUp(Moment moment)
+{
+    return moment == Moment::LampTest || moment == Moment::AtIdentity || moment == Moment::AtDisplay2;
+}
 
 // What the program does at its moment.
 enum class Send {
     One,             // one signal
     TwiceAtOnce,     // SIGTERM twice, before the first is heard
     AgainWhenHeard,  // SIGTERM, then SIGINT once the first is heard
+    CloseWindow,     // no signal: the main window is closed
 };
 
 // The scanner's channels: 101 DCV auto, 102 2W on 1 k, 117 DCI_2A auto.
@@ -77,10 +95,33 @@ void clickStart(shell::MDImain &window)
 }
 
 // Sets the program on its way to the moment; `reached` says when it has come.
-std::function<bool()> goTowards(Moment moment, shell::MDImain &window, QObject *owner)
+// `lastWritten` is the last command given to the channel.
+std::function<bool()> goTowards(Moment moment, shell::MDImain &window, QObject *owner, const QString &lastWritten)
 {
     Panel &panel = window.panel();
+    const auto waitingFor = [&panel, &lastWritten](const QString &query) {
+        return [&panel, &lastWritten, query] { return panel.link.isWaiting() && lastWritten == query; };
+    };
     switch (moment) {
+    case Moment::LampTest:
+        return [&panel] { return panel.state.TIMER1_TICKS >= 1; };
+    case Moment::AtIdentity:
+        return waitingFor(u"*IDN?\\10"_s);
+    case Moment::AtDisplay2:
+        return waitingFor(u"conf2:func?\\10"_s);
+    case Moment::LinkTestBox: {
+        QTimer::singleShot(0, &window, [&window] {
+            for (QAction *action : window.menuBar()->actions())
+                if (action->objectName() == u"C_B"_s)
+                    action->trigger();
+            if (auto *settings = window.findChild<shell::Form2 *>())
+                QTest::mouseClick(settings->LINL_TEST, Qt::LeftButton);
+        });
+        return [] {
+            const auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return box && box->windowTitle() == u"Success"_s;
+        };
+    }
     case Moment::Idle:
         return [&panel] { return !panel.link.isWaiting(); };
     case Moment::Scan: {
@@ -143,16 +184,23 @@ int programMain(int argc, char *argv[])
     rt::catchEndSignals();
     QApplication app(argc, argv);
     rt::setProgramFolder(folder);
-    rt::MessageRecorder messages;
+    // Message boxes are recorded, except where a real one is the moment.
+    std::optional<rt::MessageRecorder> messages;
+    if (moment == Moment::LinkTestBox)
+        windows::installDialogs();
+    else
+        messages.emplace();
     shell::Class1 link;
+    QString lastWritten;
+    link.setWriteTap([&lastWritten](const QString &command) { lastWritten = command; });
     shell::MDImain window(link, folder);
     window.show();
     rt::EndSignals endSignals;
     QObject::connect(&endSignals, &rt::EndSignals::endAsked, &window, &shell::MDImain::endProgram);
-    if (send == Send::AgainWhenHeard) {
-        QObject::connect(&endSignals, &rt::EndSignals::endAsked, &app,
-                         [] { QTimer::singleShot(0, [] { std::raise(SIGINT); }); });
-    }
+    // The second signal comes as the first is heard, while the ending has
+    // yet to send anything: it goes on from the event loop.
+    if (send == Send::AgainWhenHeard)
+        QObject::connect(&endSignals, &rt::EndSignals::endAsked, &app, [] { std::raise(SIGINT); });
 
     // The watch fires inside the waits as well: it sets out once.
     bool setOut = false;
@@ -160,24 +208,30 @@ int programMain(int argc, char *argv[])
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
         if (!setOut) {
-            if (!window.panel().state.REMOTE_OK || link.isWaiting())
+            if (!atStartUp(moment) && (!window.panel().state.REMOTE_OK || link.isWaiting()))
                 return;
             setOut = true;
-            reached = goTowards(moment, window, &app);
+            reached = goTowards(moment, window, &app, lastWritten);
             return;
         }
         if (!reached || !reached())
             return;
 
         watch.stop();
+        if (send == Send::CloseWindow) {
+            window.close();
+            return;
+        }
         std::raise(SIGTERM);
         if (send == Send::TwiceAtOnce)
             std::raise(SIGTERM);
     });
     watch.start(5);
     const int code = app.exec();
-    for (const rt::Message &message : messages.messages())
-        std::printf("message: %s\n", qPrintable(message.text));
+    if (messages) {
+        for (const rt::Message &message : messages->messages())
+            std::printf("message: %s\n", qPrintable(message.text));
+    }
     return code;
 }
 
@@ -297,6 +351,10 @@ private Q_SLOTS:
     void endsAsItsCloseDoes();
     void aSecondSignalEndsAtOnce_data();
     void aSecondSignalEndsAtOnce();
+    void endsFromAnyMomentOfTheStartUp_data();
+    void endsFromAnyMomentOfTheStartUp();
+    void endsAtTheLinkTestsBox_data();
+    void endsAtTheLinkTestsBox();
 };
 
 void TestEndSignals::theProgramItselfEndsOnASignal_data()
@@ -406,6 +464,11 @@ void TestEndSignals::endsAsItsCloseDoes()
         QCOMPARE(wire.count(u"SYST:LOC"_s), 1);
         break;
     }
+    case Moment::LampTest:
+    case Moment::AtIdentity:
+    case Moment::AtDisplay2:
+    case Moment::LinkTestBox:
+        QFAIL("a moment of another test");
     }
 }
 
@@ -429,6 +492,80 @@ void TestEndSignals::aSecondSignalEndsAtOnce()
     QCOMPARE(ended.status, QProcess::CrashExit);
     QVERIFY2(ended.wire.contains(u"read? buf"_s), qPrintable(ended.wire.join(u' ')));
     QVERIFY(!ended.wire.contains(u"SYST:LOC"_s));
+}
+
+void TestEndSignals::endsFromAnyMomentOfTheStartUp_data()
+{
+    QTest::addColumn<Moment>("moment");
+    QTest::addColumn<int>("send");
+    QTest::addColumn<QString>("cutAt");  // the last query before the end; "" none
+    const struct
+    {
+        const char *name;
+        Send send;
+    } ways[] = {{"signal", Send::One}, {"close", Send::CloseWindow}};
+    for (const auto &way : ways) {
+        QTest::addRow("%s in the lamp test", way.name) << Moment::LampTest << int(way.send) << QString();
+        QTest::addRow("%s at *IDN?", way.name) << Moment::AtIdentity << int(way.send) << u"*IDN?"_s;
+        QTest::addRow("%s at conf2:func?", way.name) << Moment::AtDisplay2 << int(way.send) << u"conf2:func?"_s;
+    }
+}
+
+// On a line that answers 1.3 s late the identification takes over ten
+// seconds. The start-up commands have put the instrument in remote by the
+// time anything can end the program: it gets "SYST:LOC" whenever the end
+// comes, last, and the identification asks nothing after the reply it
+// waits for.
+void TestEndSignals::endsFromAnyMomentOfTheStartUp()
+{
+    QFETCH(Moment, moment);
+    QFETCH(int, send);
+    QFETCH(QString, cutAt);
+    Bench bench({u"--fault"_s, u"delay-ms=1300"_s});
+    QVERIFY2(bench.ready(), qPrintable(bench.sim.errors()));
+    const Ended ended = bench.runProgram(moment, Send(send));
+
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 0);
+    const QStringList &wire = ended.wire;
+    const QStringList startUp = {u"SYST:OUTP:EOF 2"_s, u"SYST:PAR:SAVE 5"_s, u"SYST:PAR:LOAD 5"_s,
+                                 u"SENS:CURR:DET OFF"_s};
+    QCOMPARE(wire.mid(0, 4), startUp);
+    if (cutAt.isEmpty()) {
+        QVERIFY2(wire == startUp + QStringList{u"SYST:LOC"_s}, qPrintable(wire.join(u" | "_s)));
+        return;
+    }
+    const qsizetype at = wire.indexOf(cutAt);
+    QVERIFY2(at > 0, qPrintable(wire.join(u" | "_s)));
+    QVERIFY2(wire.mid(at + 1) == QStringList{u"SYST:LOC"_s}, qPrintable(wire.join(u" | "_s)));
+}
+
+void TestEndSignals::endsAtTheLinkTestsBox_data()
+{
+    QTest::addColumn<int>("send");
+    QTest::newRow("signal") << int(Send::One);
+    QTest::newRow("close") << int(Send::CloseWindow);
+}
+
+// The link test's "Success" box is up: it closes, and what the test would
+// do after it (the rate check) no longer talks to the instrument.
+void TestEndSignals::endsAtTheLinkTestsBox()
+{
+    QFETCH(int, send);
+    Bench bench({});
+    QVERIFY2(bench.ready(), qPrintable(bench.sim.errors()));
+    const Ended ended = bench.runProgram(Moment::LinkTestBox, Send(send));
+
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 0);
+    const QStringList &wire = ended.wire;
+    // The link test's own identity query is the second one.
+    const qsizetype at = wire.lastIndexOf(u"*IDN?"_s);
+    QVERIFY2(at > 0 && wire.indexOf(u"*SRE?"_s) > 0 && wire.indexOf(u"*SRE?"_s) < at,
+             qPrintable(wire.join(u" | "_s)));
+    QVERIFY2(wire.mid(at + 1) == QStringList{u"SYST:LOC"_s}, qPrintable(wire.join(u" | "_s)));
 }
 
 int main(int argc, char *argv[])

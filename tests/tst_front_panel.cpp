@@ -130,8 +130,8 @@ private Q_SLOTS:
     void mainWindowLayout();
     void maximisingIsUndone();
     void clearDataButtonEmptiesTheTable();
-    void closingSendsLocalOnlyWhileLinked_data();
-    void closingSendsLocalOnlyWhileLinked();
+    void closingSendsLocalOnceAnythingWentOut_data();
+    void closingSendsLocalOnceAnythingWentOut();
     void openScanDataSaysWhenNoFileManagerStarts_data();
     void openScanDataSaysWhenNoFileManagerStarts();
 };
@@ -322,17 +322,24 @@ void TestFrontPanel::maximisingIsUndone()
     window.close();
 }
 
-void TestFrontPanel::closingSendsLocalOnlyWhileLinked_data()
+void TestFrontPanel::closingSendsLocalOnceAnythingWentOut_data()
 {
+    QTest::addColumn<qint16>("port");  // of the settings record
     QTest::addColumn<bool>("linked");
-    QTest::newRow("link up") << true;
-    QTest::newRow("link down") << false;
+    QTest::addColumn<QStringList>("written");
+    const QStringList local = {u"SYST:LOC\\10"_s};
+    QTest::newRow("link up") << qint16(3) << true << local;
+    // The start-up commands put it in remote all the same.
+    QTest::newRow("port open, not identified") << qint16(3) << false << local;
+    QTest::newRow("no port: nothing went out") << qint16(0) << false << QStringList{};
 }
 
-void TestFrontPanel::closingSendsLocalOnlyWhileLinked()
+void TestFrontPanel::closingSendsLocalOnceAnythingWentOut()
 {
+    QFETCH(qint16, port);
     QFETCH(bool, linked);
-    ProgramFolder folder;
+    QFETCH(QStringList, written);
+    ProgramFolder folder(port);
     SimLink sim;
     {
         shell::MDImain window(sim.link, folder.dir.path());
@@ -341,9 +348,11 @@ void TestFrontPanel::closingSendsLocalOnlyWhileLinked()
         window.panel().state.REMOTE_OK = linked;
         sim.written.clear();
         window.close();
+        QTRY_VERIFY(!window.isVisible());
         window.close();  // a second close sends nothing more
+        QTest::qWait(50);
     }
-    QCOMPARE(sim.written, linked ? QStringList{u"SYST:LOC\\10"_s} : QStringList{});
+    QCOMPARE(sim.written, written);
 }
 
 void TestFrontPanel::openScanDataSaysWhenNoFileManagerStarts_data()

@@ -407,7 +407,9 @@ void TestStatusWindow::mainWindowMenusAndQuit()
     window.panel().state.REMOTE_OK = true;
     sim.written.clear();
     QTest::mouseClick(window.quitForm()->Quit_BUTT, Qt::LeftButton);
+    QTRY_COMPARE(sim.written, QStringList{u"SYST:LOC\\10"_s});
     window.close();
+    QTest::qWait(50);
     QCOMPARE(sim.written, QStringList{u"SYST:LOC\\10"_s});
 }
 

@@ -20,12 +20,15 @@
 #include "windows/wait_input.h"
 #include "keys/key_dispatcher.h"
 #include "keys/shift_key.h"
+#include "shell/program_ending.h"
 #include "shell/speed_check.h"
 #include "shell/status.h"
 #include "scan/scan_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -47,8 +50,8 @@ constexpr int kLoadWidth = 12000;
 constexpr int kLoadHeight = 8670;
 constexpr int kWidth = 12050;
 constexpr int kHeight = 8750;
-// How often the program's end looks again whether the line is free.
-constexpr int kEndingPollMs = 20;
+// A press refused while the start-up identifies the instrument.
+constexpr char16_t kIdentifyingRefusal[] = u"Not now: the instrument is being identified.";
 
 // The open window of a kind, if any (a closed one may still await deletion).
 template <typename Form> Form *openForm(QObject *owner)
@@ -165,7 +168,7 @@ void MDImain::MDIForm_Load()
     m_pictures = std::make_unique<display::PictureStore>(m_programFolder + QStringLiteral("/DISPLAY_BMP"));
     m_pictures->setStatusSink([this](const QString &line) { m_status.append(line); });
     m_start = SHOW_Form_Load(m_panel, m_programFolder);
-    m_timers.Timer1.setHandler([this] { Timer1_Timer(m_panel); });
+    m_timers.Timer1.setHandler([this] { startUpTick(); });
     m_timers.IMG_Timer.setHandler([this] { display::IMG_Timer_Timer(m_panel); });
     keys::connectKeyTimers(m_panel);
     m_show = new SHOW_Form(m_panel, *m_pictures);
@@ -190,7 +193,17 @@ void MDImain::MDIForm_Load()
     for (QMdiSubWindow *sub : m_area->subWindowList())
         sub->show();
     connectRun();
-    connect(m_quit, &QUIT_Form::quitClicked, this, &MDImain::quitProgram);
+    m_ending = new ProgramEnding(m_panel,
+                                 {.run = [this] { runs::programEnding(*m_run); },
+                                  .scanner = [this] {
+                                      if (m_scan)
+                                          scan::letGoForProgramEnd(m_scan->context());
+                                  },
+                                  .boxes = [this] { closeBoxes(); }},
+                                 this);
+    connect(m_ending, &ProgramEnding::ended, this, &MDImain::endingOver);
+    // The status window's Quit ends the program as a signal does.
+    connect(m_quit, &QUIT_Form::quitClicked, this, &MDImain::endProgram);
     connect(m_quit, &QUIT_Form::frontPanelWanted, this, [this] { bringForward(m_show); });
     connect(m_show, &SHOW_Form::CHK_COM_TF_Click, this, [this] {
         CHK_COM_TF_Click(m_panel);
@@ -275,12 +288,11 @@ scan::Scan_Form *MDImain::openScanForm()
     }
     SSBS->menuAction()->setVisible(true);
     m_scan = new scan::Scan_Form(m_panel);
+    // The scanner window lets go of the line by its own state, which the
+    // owner reads; the ending hears of it here.
+    connect(&m_scan->controls(), &scan::ScanControls::lineReleased, &m_panel.owner, &LineOwner::lineChanged);
     // Its waits take the program's Quit too.
     m_scan->hearDuringWaits(m_quit->Quit_BUTT);
-    connect(&m_scan->controls(), &scan::ScanControls::lineReleased, this, [this] {
-        if (m_ending != Ending::None)
-            QTimer::singleShot(0, this, &MDImain::goOnEnding);
-    });
     connect(m_scan, &scan::Scan_Form::unloading, this, [this] {
         SSBS->menuAction()->setVisible(false);
         // The panel the user opened it from comes forward again, not the
@@ -341,112 +353,51 @@ void MDImain::changeEvent(QEvent *event)
         MDIForm_Resize();
 }
 
-bool MDImain::lineLetGo(Ending how)
+// The lamp test's ticks, the last of which identifies the instrument. The
+// identification's waits hear the main window's close and the status
+// window's Quit, so the program can end in the middle of it; any other
+// press is refused with a status line.
+void MDImain::startUpTick()
 {
-    // A close that comes while a signal's end waits for the line leaves
-    // that end to go on (it ends the event loop whatever else is open).
-    if (m_ending == Ending::Asked)
-        how = Ending::Asked;
-    return scannerLetsGo(how) && runLetsGo(how);
+    const windows::InputDuringWaits input(
+        m_panel.link, {.heard = [this](const QObject *target) { return target == m_quit->Quit_BUTT; },
+                       .refused = [this] { m_status.append(QString::fromUtf16(kIdentifyingRefusal)); }});
+    Timer1_Timer(m_panel);
 }
 
-bool MDImain::scannerLetsGo(Ending how)
+void MDImain::closeBoxes()
 {
-    if (!m_scan || !m_scan->controls().run.holdsLine())
-        return true;
-    m_ending = how;
-    if (!scan::letGoForProgramEnd(m_scan->context()))
-        return false;
-    m_ending = Ending::None;
-    return true;
-}
-
-bool MDImain::runLetsGo(Ending how)
-{
-    // A timer-driven run (a demonstration run) ends at once; a loop holds
-    // the event thread until its pass or block is in, and the name box
-    // until it gives up.
-    switch (m_panel.state.runPhase) {
-    case RunPhase::Idle:
-    case RunPhase::Timed:
-        return true;
-    case RunPhase::Naming:
-    case RunPhase::NormalLoop:
-    case RunPhase::FastLoop:
-    case RunPhase::Ending:
-        break;
-    }
-    m_ending = how;
-    runs::programEnding(*m_run);
-    QTimer::singleShot(kEndingPollMs, this, &MDImain::goOnEnding);
-    return false;
-}
-
-void MDImain::goOnEnding()
-{
-    // Never inside another exchange's wait: its SYST:LOC would be refused.
-    if (m_panel.link.isWaiting()) {
-        QTimer::singleShot(kEndingPollMs, this, &MDImain::goOnEnding);
-        return;
-    }
-    switch (std::exchange(m_ending, Ending::None)) {
-    case Ending::None:
-        return;
-    case Ending::Close:
-        close();
-        return;
-    case Ending::Quit:
-        quitProgram();
-        return;
-    case Ending::Asked:
-        endProgram();
-        return;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QDialog *>(top);
+        if (box && box->isVisible() && box->isModal())
+            box->reject();
     }
 }
 
 void MDImain::endProgram()
 {
-    // The line is let go first (Stop is heard inside a wait as well);
-    // the closing itself waits for the wait.
-    if (!lineLetGo(Ending::Asked))
-        return;
-    if (m_panel.link.isWaiting()) {
-        m_ending = Ending::Asked;
-        QTimer::singleShot(kEndingPollMs, this, &MDImain::goOnEnding);
-        return;
-    }
-    if (close())
-        QCoreApplication::exit(0);
+    m_exitWhenEnded = true;
+    m_ending->ask();
 }
 
-void MDImain::quitProgram()
+void MDImain::endingOver()
 {
-    if (!lineLetGo(Ending::Quit))
-        return;
-    Quit_BUTT_Click(m_panel);  // the instrument back in local operation
+    // The ending sent the front panel's release already.
     m_unloaded = true;
-    runs::programEnding(*m_run);
-    // Ends the event loop at once: the windows close without their own
-    // unload steps, which would otherwise return the instrument to local
-    // operation a second time.
-    QCoreApplication::exit(0);
+    close();
+    if (m_exitWhenEnded)
+        QCoreApplication::exit(0);
 }
 
 void MDImain::closeEvent(QCloseEvent *event)
 {
-    // A scan or read-back ends first, as Stop or Quit ends it, and a run
-    // after its pass or block, its file closed; the closing goes on once
-    // the line is free, so that the instrument's release comes last.
-    if (!lineLetGo(Ending::Close)) {
+    // The close waits for the ending: whatever holds the line lets go of it
+    // first, so that the instrument's release comes last.
+    if (!m_ending->isOver()) {
         event->ignore();
+        m_ending->ask();
         return;
     }
-    runs::programEnding(*m_run);
-    if (!m_unloaded) {
-        m_unloaded = true;
-        SHOW_Form_Unload(m_panel);
-    }
-    m_timers.Timer1.setEnabled(false);
     event->accept();
 }
 

@@ -30,6 +30,7 @@ struct RunContext;
 
 namespace shell {
 
+class ProgramEnding;
 class QUIT_Form;
 class SHOW_Form;
 
@@ -62,11 +63,10 @@ public:
     // reports a scanner.
     scan::Scan_Form *openScanForm();
 
-    // The program's end asked from outside its windows (a signal): a scan or
-    // read-back ends as Stop ends it, a run ends and closes its file, then
-    // the main window closes as its close does (the instrument back in
-    // local operation, the last command sent) and the event loop ends with
-    // 0, whatever other window is open.
+    // The program's end asked from outside its windows (a signal) or by
+    // the status window's Quit: it ends as its close ends it (see
+    // shell::ProgramEnding), and then the event loop ends with 0, whatever
+    // other window is open.
     void endProgram();
 
     // Centres a window on the primary screen, as the old layout did: half
@@ -79,22 +79,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // How the program was asked to end.
-    enum class Ending { None, Close, Quit, Asked };
-    // Whatever holds the line lets go of it for the program's end: true
-    // when nothing holds it now; otherwise the ending goes on (goOnEnding)
-    // once it is free.
-    bool lineLetGo(Ending how);
-    // The scanner window's run or read-back ends, as Stop or its Quit ends
-    // it; the ending goes on when the window lets go of the line.
-    bool scannerLetsGo(Ending how);
-    // A run of the START key ends after its pass or block and closes its
-    // file; the ending goes on once the run is over.
-    bool runLetsGo(Ending how);
-    void goOnEnding();
-    // The status window's Quit: the instrument back in local operation, and
-    // the program ends.
-    void quitProgram();
+    // The ending is over (the instrument released, the channel sealed): the
+    // window closes; after a signal or Quit the event loop ends too (after
+    // a close it ends as the last window closes).
+    void endingOver();
+    // Every box that waits for the user closes, as its OK or Cancel would.
+    void closeBoxes();
+    // A tick of Timer1: the lamp test, then the identification.
+    void startUpTick();
     void MDIForm_Load();
     void MDIForm_Resize();
     void placeGraphForm();
@@ -124,7 +116,8 @@ private:
     bool m_noticeOpen = false;  // the run shows its notice (the user may have closed it)
     bool m_resizing = false;
     bool m_unloaded = false;
-    Ending m_ending = Ending::None;
+    ProgramEnding *m_ending = nullptr;
+    bool m_exitWhenEnded = false;  // a signal or Quit asked the end, not a close
 };
 
 } // namespace shell

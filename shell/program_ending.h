@@ -1,0 +1,59 @@
+#pragma once
+// The program's one ending, whatever asks for it (a signal, the main
+// window's close, the status window's Quit) and whatever the program is
+// doing then (starting up, identifying the instrument, testing the link
+// with its box up, running, scanning).
+//
+// Asked once, it tells the line's owner, stops the start-up where it
+// stands and has whoever holds the line let go of it: a run ends after its
+// pass or block, a scan as Stop ends it, a read-back as Quit ends it, the
+// identification at its next reply or time-out (the owner refuses its next
+// query), a box that is up closes. From then on only the holders' own
+// closing commands and the ending's go out. When the owner says the line is
+// free, the instrument is handed back to its own keys ("SYST:LOC", when
+// anything went out on the line since the port was opened), the channel is
+// sealed, and ended() follows: nothing goes out after "SYST:LOC".
+
+#include <QObject>
+
+#include <functional>
+
+struct Panel;
+
+namespace shell {
+
+class ProgramEnding : public QObject
+{
+    Q_OBJECT
+public:
+    // How each holder of the line is told to let go; an empty one is
+    // skipped, and each does nothing when its holder holds nothing.
+    struct LetGo
+    {
+        std::function<void()> run;      // the START key's run
+        std::function<void()> scanner;  // the scanner window's scan or read-back
+        std::function<void()> boxes;    // every box that waits for the user
+    };
+
+    ProgramEnding(Panel &p, LetGo letGo, QObject *parent = nullptr);
+
+    // The first call asks the end; later ones add nothing. ended() comes
+    // from the event loop, never from inside this call.
+    void ask();
+    bool isAsked() const { return m_asked; }
+    // The last command has gone out and the channel is sealed.
+    bool isOver() const { return m_over; }
+
+Q_SIGNALS:
+    void ended();
+
+private:
+    void goOn();
+
+    Panel &m_panel;
+    LetGo m_letGo;
+    bool m_asked = false;
+    bool m_over = false;
+};
+
+} // namespace shell
