@@ -443,22 +443,34 @@ void TestLoaderWindow::resetLeavesNothingOfThePlot()
     t.open(fileOf(1001, 1300, u"DCV"_s,
                   [](int point) { return rt::pattern(1.1 + (point - 1001) * 0.2 / 299, u"0.000") + u"_V"_s; }));
     QTest::mouseClick(f.Graph_SHOW_BUTT, Qt::LeftButton);
+    // Display 2 is empty in the file: its graph has no line and keeps the
+    // empty graph's axes, so only display 1's numbers are the plot's own.
+    QCOMPARE(f.LOAD_Graph2->graph(0)->dataCount(), 0);
     std::map<QCustomPlot *, QStringList> plotted;
-    for (QCustomPlot *plot : {f.LOAD_Graph, f.LOAD_Graph2})
-        plotted[plot] = labels(plot);
+    plotted[f.LOAD_Graph] = labels(f.LOAD_Graph);
     QVERIFY2(plotted[f.LOAD_Graph].contains(u"1.20 V"_s), qPrintable(plotted[f.LOAD_Graph].join(u" | ")));
 
     if (byCancel) {
+        // The next plot, beside the window, held at its first report until
+        // its Cancel is heard.
         loader::Loader &ld = f.state();
+        ld.besideFrom = 0;
         ld.progressAfter = std::chrono::milliseconds(0);
         ld.plotSlice = 10;
         ld.plotHelpers = 0;
-        connect(&ld, &loader::Loader::plotProgress, this, [&] {
-            if (auto *progress = f.findChild<QProgressDialog *>())
-                QMetaObject::invokeMethod(progress->findChild<QPushButton *>(), &QPushButton::click,
-                                          Qt::QueuedConnection);
-        });
+        std::atomic<bool> held{false};
+        const auto hold = connect(&ld, &loader::Loader::plotProgress, &ld, [&] {
+            if (held.exchange(true))
+                return;
+            for (int i = 0; i < 10000 && !ld.plotCancelled; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }, Qt::DirectConnection);
         QTest::mouseClick(f.Graph_SHOW_BUTT, Qt::LeftButton);
+        QTRY_VERIFY(f.findChild<QProgressDialog *>() && f.findChild<QProgressDialog *>()->isVisible());
+        QTest::mouseClick(f.findChild<QProgressDialog *>()->findChild<QPushButton *>(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!ld.plotting(), 60000);
+        disconnect(hold);
+        QVERIFY(held);
         QVERIFY(ld.LOAD_Graph.y.isEmpty());
     } else {
         t.open(fileOf(1, 3, u"DCV"_s, volts));
