@@ -48,7 +48,9 @@ enum class Asker {
     RecordName,     // START's record-name box
     LoaderOpen,     // the loader's Open File
     LoaderPlot,     // the loader's Plot Graph and Plot Range
-    Menus,          // the main window's menu commands that ask for a file
+    Menus,          // the menus' commands, and every box or file dialog that
+                    // stops the event thread to wait for the user
+                    // (platform/dialogs.h asks with this one)
     StatusWindow,   // the status window's error-queue query
     StartUp,        // the start-up commands and the identification
     Run,            // a START run's own loop and end

@@ -16,24 +16,6 @@ bool mayTalk(Panel &p, Asker who, LinkRule rule)
     return mayAsk(p, who);
 }
 
-bool runHoldsLine(Holder holder)
-{
-    switch (holder) {
-    case Holder::NormalRun:
-    case Holder::FastRun:
-    case Holder::DemoRun:
-    case Holder::Scan:
-    case Holder::ReadBack:
-    case Holder::Ending:
-        return true;
-    case Holder::Idle:
-    case Holder::Exchange:
-    case Holder::LinkTest:  // the link test's own boxes wait for their OK
-        break;
-    }
-    return false;
-}
-
 bool send(Panel &p, const QString &command, Asker who, LinkRule rule)
 {
     return mayTalk(p, who, rule) && p.link.Write(command);

@@ -46,13 +46,6 @@ std::optional<QString> ask(Panel &p, const QString &query, Asker who = Asker::Pa
 // line (never while the link is simply down).
 bool mayTalk(Panel &p, Asker who, LinkRule rule = LinkRule::Established);
 
-// Whether a run holds the line: a measurement run (a demonstration run
-// too) from the moment its name is given through its end, or the scanner
-// window's scan or read-back, or the program's ending. Meanwhile nothing may
-// stop the event thread to wait for the user (platform/dialogs.h): the run
-// would take no reading until answered.
-bool runHoldsLine(Holder holder);
-
 // The commands sent each time the port is opened at start-up, in order.
 inline const QStringList &startupCommands()
 {

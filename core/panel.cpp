@@ -9,7 +9,7 @@ PanelParts::PanelParts(shell::Class1 &link)
     QObject::connect(&link, &shell::Class1::waitsOver, &owner, &shell::LineOwner::lineChanged);
     QObject::connect(&link, &shell::Class1::problem, &status, &shell::StatusLog::append);
     QObject::connect(&link, &shell::Class1::lineLost, &status, [this] { ::lineLost(panel); });
-    rt::setLineHold(this, {[this] { return shell::runHoldsLine(owner.holder()); },
+    rt::setLineHold(this, {[this] { return !owner.allows(shell::Asker::Menus); },
                            [this](const QString &line) { status.append(line); }});
 }
 

@@ -6,9 +6,10 @@
 // While a run holds the line to the instrument (a measurement run, a scan,
 // the scanner's read-back) nothing here stops the program to wait for the
 // user: a message box shows without waiting for its OK, and a question or a
-// file dialog is not opened at all; its refusal is one status line. Which
-// runs hold the line is known further up: the panel's owner puts the rule's
-// two functions in place (setLineHold).
+// file dialog is not opened at all; its refusal is one status line. Who
+// holds the line is known further up: the panel asks the line's owner
+// (core/line_owner.h) and puts the rule's two functions in place
+// (setLineHold).
 
 #include <QString>
 #include <QStringList>
