@@ -65,10 +65,11 @@ template <typename Form> Form *openForm(QObject *owner)
 
 } // namespace
 
-MDImain::MDImain(Class1 &link, const QString &programFolder, QWidget *parent)
+MDImain::MDImain(Class1 &link, const QString &programFolder, runs::RunClock &runClock, QWidget *parent)
     : QMainWindow(parent),
       m_parts(link),
-      m_programFolder(programFolder)
+      m_programFolder(programFolder),
+      m_runClock(runClock)
 {
     setWindowTitle(QStringLiteral("RAVELO"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -228,7 +229,7 @@ void MDImain::MDIForm_Load()
 
 void MDImain::connectRun()
 {
-    m_run = std::make_unique<runs::RunContext>(m_panel, *m_data->model());
+    m_run = std::make_unique<runs::RunContext>(m_panel, *m_data->model(), m_runClock);
     m_graph->connectRun(*m_run);
     runs::connectRunTimers(*m_run);
     connect(&m_run->events, &runs::RunEvents::loadButtonEnabled, m_quit->LOAD_BUTT, &QWidget::setEnabled);

@@ -4,6 +4,7 @@
 // screen. It owns the front panel's model, timers and channel for the run.
 
 #include "core/panel.h"
+#include "core/run_clock.h"
 #include "shell/setting_rules.h"
 
 #include <QMainWindow>
@@ -39,8 +40,10 @@ class MDImain : public QMainWindow
     Q_OBJECT
 public:
     // The channel is the caller's (a serial port, or the simulator in tests);
-    // the program's folder holds the settings record and the pictures.
-    MDImain(Class1 &link, const QString &programFolder, QWidget *parent = nullptr);
+    // the program's folder holds the settings record and the pictures. The
+    // START key's runs keep time by `runClock` (a test turns it by hand).
+    MDImain(Class1 &link, const QString &programFolder, runs::RunClock &runClock = runs::systemRunClock(),
+            QWidget *parent = nullptr);
     ~MDImain() override;
 
     Panel &panel() { return m_panel; }
@@ -110,6 +113,7 @@ private:
     SHOW_Form *m_show = nullptr;
     runs::DATA_Form *m_data = nullptr;
     QUIT_Form *m_quit = nullptr;
+    runs::RunClock &m_runClock;
     std::unique_ptr<runs::RunContext> m_run;
     QPointer<QWidget> m_notice;
     QPointer<scan::Scan_Form> m_scan;  // the scanner window, while it is open
