@@ -48,6 +48,11 @@ QByteArray wireBytes(const QString &command);
 // Reading queries wait for a measurement: their bound grows with it.
 bool isReadingQuery(const QString &command);
 
+class Class1;
+// The channel's type under the name of its one instance, DMM_LINK: what is
+// written around the channel names it so.
+using DmmLink = Class1;
+
 class Class1 : public QObject
 {
     Q_OBJECT

@@ -20,6 +20,7 @@ struct Panel;
 namespace shell {
 
 class Class1;
+using DmmLink = Class1;  // core/dmm_link.h
 class PanelControls;
 struct PanelState;
 enum class RunPhase;
@@ -92,7 +93,7 @@ class LineOwner : public QObject
 {
     Q_OBJECT
 public:
-    LineOwner(const PanelState &state, const PanelControls &controls, Class1 &link);
+    LineOwner(const PanelState &state, const PanelControls &controls, DmmLink &link);
 
     Holder holder() const;
     // Whoever holds the line apart from the ending: the line is free for
@@ -121,7 +122,7 @@ Q_SIGNALS:
 private:
     const PanelState &m_state;
     const PanelControls &m_controls;
-    Class1 &m_link;
+    DmmLink &m_link;
     bool m_ending = false;
     bool m_freeSignalled = false;
 };

@@ -105,7 +105,7 @@ bool blockedByModalBox(const QObject *target)
 class WaitInputFilter : public QObject
 {
 public:
-    static WaitInputFilter &of(shell::Class1 &link)
+    static WaitInputFilter &of(shell::DmmLink &link)
     {
         for (QObject *child : link.children())
             if (auto *filter = dynamic_cast<WaitInputFilter *>(child))
@@ -172,7 +172,7 @@ protected:
     }
 
 private:
-    explicit WaitInputFilter(shell::Class1 &link) : QObject(&link), m_link(link)
+    explicit WaitInputFilter(shell::DmmLink &link) : QObject(&link), m_link(link)
     {
         m_retry.setSingleShot(true);
         m_retry.setInterval(kModalRetryMs);
@@ -396,7 +396,7 @@ private:
         std::unique_ptr<QEvent> event;
     };
 
-    shell::Class1 &m_link;
+    shell::DmmLink &m_link;
     std::vector<WaitInput> m_rules;  // innermost last
     std::function<bool(const QObject *, QPoint)> m_keepBack;
     QPointer<QWidget> m_keptBackControl;
@@ -412,7 +412,7 @@ private:
     QElapsedTimer m_wheelTurn;  // since the last refused notch; invalid after a press
 };
 
-InputDuringWaits::InputDuringWaits(shell::Class1 &link, WaitInput input)
+InputDuringWaits::InputDuringWaits(shell::DmmLink &link, WaitInput input)
     : m_events(link), m_filter(WaitInputFilter::of(link))
 {
     m_filter.push(std::move(input));
@@ -420,7 +420,7 @@ InputDuringWaits::InputDuringWaits(shell::Class1 &link, WaitInput input)
 
 InputDuringWaits::~InputDuringWaits() { m_filter.pop(); }
 
-void keepBackPresses(shell::Class1 &link, std::function<bool(const QObject *control, QPoint at)> refuses)
+void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses)
 {
     WaitInputFilter::of(link).keepBack(std::move(refuses));
 }

@@ -47,13 +47,13 @@ struct WaitInput
 class InputDuringWaits
 {
 public:
-    InputDuringWaits(shell::Class1 &link, WaitInput input);
+    InputDuringWaits(shell::DmmLink &link, WaitInput input);
     ~InputDuringWaits();
     InputDuringWaits(const InputDuringWaits &) = delete;
     InputDuringWaits &operator=(const InputDuringWaits &) = delete;
 
 private:
-    shell::Class1::AllEventsInWaits m_events;
+    shell::DmmLink::AllEventsInWaits m_events;
     WaitInputFilter &m_filter;
 };
 
@@ -61,6 +61,6 @@ private:
 // while the scanner window holds the line), asked with the point of the
 // press in the control: such a press, and its release, reach the control as
 // usual, but its window does not come forward and the focus stays.
-void keepBackPresses(shell::Class1 &link, std::function<bool(const QObject *control, QPoint at)> refuses);
+void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses);
 
 } // namespace windows
