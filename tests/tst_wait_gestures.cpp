@@ -437,7 +437,7 @@ void TestWaitGestures::heldInputComesAfterTheWaitInOrder()
     QCOMPARE(heardClicks.count(), 1);
 }
 
-enum class Turn { TwoNotches, AcrossARefusedPress, OnPastTheWait };
+enum class Turn { TwoNotches, AcrossARefusedPress, OnPastTheWait, BetweenPasses };
 Q_DECLARE_METATYPE(Turn)
 
 void TestWaitGestures::wheelInsideAWaitIsRefused_data()
@@ -446,6 +446,7 @@ void TestWaitGestures::wheelInsideAWaitIsRefused_data()
     QTest::newRow("two notches over the Interval box") << Turn::TwoNotches;
     QTest::newRow("the same, while a refused press on Load is down") << Turn::AcrossARefusedPress;
     QTest::newRow("a turn going on past the end of the wait") << Turn::OnPastTheWait;
+    QTest::newRow("two notches between passes, the next pass armed") << Turn::BetweenPasses;
 }
 
 // The wheel turned over the front panel's Interval box inside a pass's
@@ -453,7 +454,9 @@ void TestWaitGestures::wheelInsideAWaitIsRefused_data()
 // behind the scanner window and the focus where it was, also after the
 // wait, and also for the notches of the turn that come once the wait is
 // over. A wheel ends no gesture: a refused press on Load, down across the
-// wheel, still clicks nothing at its release.
+// wheel, still clicks nothing at its release. Between passes, while the
+// scan waits for the instrument to end the next one, the panel refuses a
+// turn as it refuses its keys' presses.
 void TestWaitGestures::wheelInsideAWaitIsRefused()
 {
     QFETCH(Turn, turn);
@@ -480,7 +483,8 @@ void TestWaitGestures::wheelInsideAWaitIsRefused()
     bool changedAfterTheWait = false;
     int before = 0;
     const bool ran = program.scan([&] {
-        if (step == Before && program.inAPassWait() && program.controls().passNumber == 1) {
+        const bool moment = turn == Turn::BetweenPasses ? program.betweenPasses() : program.inAPassWait();
+        if (step == Before && moment && program.controls().passNumber == 1) {
             focused = QApplication::focusWidget();
             before = program.lines(shell::kScanRefusal);
             if (turn == Turn::AcrossARefusedPress)

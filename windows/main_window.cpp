@@ -179,6 +179,14 @@ void MDImain::MDIForm_Load()
     windows::keepBackPresses(m_panel.link, [this](const QObject *control, QPoint at) {
         return control == m_show && !m_panel.owner.allows(Asker::PanelKey) && m_show->isKeyAt(at);
     });
+    // Nor does it for a turn of the wheel over any of its controls (the
+    // Interval list, say): the scanner window and its Stop stay in front.
+    windows::keepBackWheels(m_panel.link, [this](const QObject *control) {
+        for (const QObject *o = control; o; o = o->parent())
+            if (o == m_show)
+                return !mayAsk(m_panel, Asker::PanelKey);
+        return false;
+    });
     connect(m_show, &SHOW_Form::closing, this, [this] {
         if (!m_unloaded) {
             m_unloaded = true;

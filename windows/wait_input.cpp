@@ -115,6 +115,7 @@ public:
 
     void push(WaitInput input) { m_rules.push_back(std::move(input)); }
     void keepBack(std::function<bool(const QObject *, QPoint)> refuses) { m_keepBack = std::move(refuses); }
+    void keepBackWheel(std::function<bool(const QObject *)> refuses) { m_keepBackWheel = std::move(refuses); }
     void pop() { m_rules.pop_back(); }
 
 protected:
@@ -131,8 +132,10 @@ protected:
         if (watched->isWindowType() && keptBack(watched, event))
             return true;
         const bool judging = m_link.isWaiting() && !m_rules.empty();
-        if (!judging)
-            return false;
+        if (!judging) {
+            return watched->isWindowType() && type == QEvent::Wheel
+                   && wheelKeptBack(watched, static_cast<const QWheelEvent *>(event));
+        }
         const WaitInput &rule = m_rules.back();
         // A press is judged where it reaches the window, before it gives the
         // focus to anything or brings a window forward; the rest of the
@@ -228,6 +231,20 @@ private:
         if (heard(rule, controlUnder(window, wheel->position())))
             return false;
         refuse(rule);
+        m_wheelTurn.start();
+        return true;
+    }
+
+    // A turn outside the waits over a control that refuses it for the
+    // moment: judged at the window, before the control under it takes the
+    // focus and brings its window forward.
+    bool wheelKeptBack(QObject *window, const QWheelEvent *wheel)
+    {
+        if (!m_keepBackWheel)
+            return false;
+        QWidget *control = widgetUnder(window, wheel->position());
+        if (!control || !m_keepBackWheel(control))
+            return false;
         m_wheelTurn.start();
         return true;
     }
@@ -399,6 +416,7 @@ private:
     shell::DmmLink &m_link;
     std::vector<WaitInput> m_rules;  // innermost last
     std::function<bool(const QObject *, QPoint)> m_keepBack;
+    std::function<bool(const QObject *)> m_keepBackWheel;
     QPointer<QWidget> m_keptBackControl;
     Qt::MouseButtons m_keptBackButtons;
     std::deque<Held> m_held;
@@ -423,6 +441,11 @@ InputDuringWaits::~InputDuringWaits() { m_filter.pop(); }
 void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses)
 {
     WaitInputFilter::of(link).keepBack(std::move(refuses));
+}
+
+void keepBackWheels(shell::DmmLink &link, std::function<bool(const QObject *control)> refuses)
+{
+    WaitInputFilter::of(link).keepBackWheel(std::move(refuses));
 }
 
 } // namespace windows

@@ -63,4 +63,11 @@ private:
 // usual, but its window does not come forward and the focus stays.
 void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses);
 
+// The controls over which a turn of the wheel is refused for the moment,
+// outside the waits too (the front panel's while the scanner window holds
+// the line): `refuses` is asked once a turn, with the control under the
+// pointer, and says why itself; a refused turn changes nothing, brings no
+// window forward and leaves the focus where it was.
+void keepBackWheels(shell::DmmLink &link, std::function<bool(const QObject *control)> refuses);
+
 } // namespace windows
