@@ -12,11 +12,11 @@
 #include "core/run_clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
-#include "platform/twips.h"
 #include "runs/run_control.h"
 #include "shell/speed_check.h"
 #include "support/run_fixture.h"
 #include "support/sim_link.h"
+#include "support/user_input.h"
 #include "windows/front_panel_window.h"
 #include "windows/link_test_window.h"
 #include "windows/main_window.h"
@@ -28,9 +28,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -44,9 +46,32 @@ enum class Try { Nothing, ScannerKey, Connect, RawTest, RawInput };
 
 constexpr int kAcv = 0;  // the first of the function keys
 
-QPoint twipsCentre(const QRect &twips)
+// A person's click: the press, and the release 0.15 s later by the run's
+// clock, the next click 0.05 s after that.
+constexpr runs::Nanos kHeld = 150ms;
+constexpr runs::Nanos kBetweenClicks = 200ms;
+
+struct Click
 {
-    return rt::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()).center();
+    QWidget *control;
+    QPoint at;  // in the control; its centre when null
+};
+
+QMdiSubWindow *subWindowOf(QWidget *form)
+{
+    QWidget *sub = form;
+    while (sub && !qobject_cast<QMdiSubWindow *>(sub))
+        sub = sub->parentWidget();
+    return qobject_cast<QMdiSubWindow *>(sub);
+}
+
+// A click on the title bar of the window inside the main one that holds
+// `form`: it comes forward, as a person brings a window forward before
+// using it.
+Click titleBarOf(QWidget *form)
+{
+    QMdiSubWindow *sub = subWindowOf(form);
+    return {sub, QPoint(sub->width() / 2, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) / 2)};
 }
 
 struct Outcome
@@ -66,7 +91,8 @@ struct Outcome
 
 // The program on the simulator, the link up as an identification leaves
 // it: DC volts, a scanner reported. A 6 s run at 500 ms, recorded; the
-// user tries `what` 2.5 s into it (by the run's clock).
+// user tries `what` 2.6 s into it (by the run's clock), between the
+// readings of 2.5 s and 3 s, clicking through the window system.
 Outcome runAndTry(Try what)
 {
     QTemporaryDir folder;
@@ -118,43 +144,60 @@ Outcome runAndTry(Try what)
         settings->COM_PORT_LIST->setCurrentIndex(1);
 
         shell::SHOW_Form *front = window.showForm();
-        // The user tries it inside the run, between two of its readings.
-        auto tryIt = [&] {
-            out.tried = true;
-            const qsizetype before = sim.written.size();
-            switch (what) {
-            case Try::Nothing:
-                break;
-            case Try::ScannerKey:
-                QTest::mouseClick(front, Qt::LeftButton, {}, twipsCentre(shell::SHOW_Form::shiftKeyRect()));
-                QTest::mouseClick(front, Qt::LeftButton, {}, twipsCentre(shell::SHOW_Form::keyRect(kAcv)));
-                break;
-            case Try::Connect:
-                QTest::mouseClick(settings->LINL_TEST, Qt::LeftButton);
-                break;
-            case Try::RawTest:
-                QTest::mouseClick(raw->TEST_BUTT, Qt::LeftButton);
-                break;
-            case Try::RawInput:
-                QTest::mouseClick(raw->INPUT_BUTT, Qt::LeftButton);
-                break;
+        // The windows tried lie below the front panel, their title bars in
+        // sight when START has brought the panel forward.
+        for (QWidget *form : {static_cast<QWidget *>(settings), static_cast<QWidget *>(raw)}) {
+            QMdiSubWindow *sub = subWindowOf(form);
+            if (!sub)
+                return out;
+            sub->move(0, subWindowOf(front)->geometry().bottom() + 4);
+        }
+        QList<Click> clicks;
+        switch (what) {
+        case Try::Nothing:
+            break;
+        case Try::ScannerKey:
+            clicks = {{front, twipsCentre(shell::SHOW_Form::shiftKeyRect())},
+                      {front, twipsCentre(shell::SHOW_Form::keyRect(kAcv))}};
+            break;
+        case Try::Connect:
+            clicks = {titleBarOf(settings), {settings->LINL_TEST, {}}};
+            break;
+        case Try::RawTest:
+            clicks = {titleBarOf(raw), {raw->TEST_BUTT, {}}};
+            break;
+        case Try::RawInput:
+            clicks = {titleBarOf(raw), {raw->INPUT_BUTT, {}}};
+            break;
+        }
+        // The user tries it inside the run, between two of its readings:
+        // what goes out from the first press to the last release is the
+        // try's.
+        qsizetype wireBeforeTry = 0;
+        const auto tryFrom = [&](runs::Nanos start) {
+            clock.at(start, [&] { wireBeforeTry = sim.written.size(); });
+            for (const Click &click : std::as_const(clicks)) {
+                clock.at(start, [&, click] { User::press(click.control, click.at); });
+                clock.at(start + kHeld, [&, click] { User::release(click.control, click.at); });
+                start += kBetweenClicks;
             }
-            out.wireOfTry = sim.written.mid(before);
+            clock.at(start, [&] {
+                out.tried = true;
+                out.wireOfTry = sim.written.mid(wireBeforeTry);
+            });
         };
         // The record's name is given when its box comes forward; the run's
         // clock starts after it.
-        qsizetype fromStart = 0;
-        int opensBefore = 0;
         QObject::connect(&window.run().events, &runs::RunEvents::nameBoxOpened, &window, [&] {
             QTimer::singleShot(0, &window, [&] {
                 front->INPU_NAME_TEXT->clear();
                 QTest::keyClicks(front->INPU_NAME_TEXT, u"signal"_s);
                 QTest::mouseClick(front->INPU_NAME_OK, Qt::LeftButton);
-                clock.at(clock.monotonic() + 2500ms, tryIt);
+                tryFrom(clock.monotonic() + 2600ms);
             });
         });
-        opensBefore = sim.opens;
-        fromStart = sim.written.size();
+        const int opensBefore = sim.opens;
+        const qsizetype fromStart = sim.written.size();
         QTest::mouseClick(front, Qt::LeftButton, {}, twipsCentre(shell::SHOW_Form::startKeyRect()));
         const bool over = QTest::qWaitFor([&] { return out.tried && p.state.runPhase == shell::RunPhase::Idle; }, 20000);
 

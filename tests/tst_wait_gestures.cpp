@@ -23,6 +23,7 @@
 #include "keys/key_dispatcher.h"
 #include "scan/scanner_waits.h"
 #include "support/sim_link.h"
+#include "support/user_input.h"
 #include "windows/front_panel_window.h"
 #include "windows/main_window.h"
 #include "windows/scan_window.h"
@@ -36,7 +37,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,44 +45,6 @@ namespace {
 constexpr int kAcv = 0;
 constexpr int kDcv = 1;
 constexpr int kTwoFourWire = 4;
-
-// Input as the window system gives it: to the top-level window, at the
-// place of a point of one of its widgets.
-struct User
-{
-    static QWindow *windowOf(QWidget *w) { return w->window()->windowHandle(); }
-    static QPoint inWindow(QWidget *w, QPoint at) { return w->mapTo(w->window(), at); }
-
-    static void press(QWidget *w, QPoint at = {})
-    {
-        at = at.isNull() ? w->rect().center() : at;
-        QTest::mousePress(windowOf(w), Qt::LeftButton, {}, inWindow(w, at));
-    }
-    static void release(QWidget *w, QPoint at = {})
-    {
-        at = at.isNull() ? w->rect().center() : at;
-        QTest::mouseRelease(windowOf(w), Qt::LeftButton, {}, inWindow(w, at));
-    }
-    static void move(QWidget *w, QPoint at) { QTest::mouseMove(windowOf(w), inWindow(w, at)); }
-    static void keyPress(QWidget *w, Qt::Key key) { QTest::keyPress(windowOf(w), key); }
-    // One notch of the wheel, towards the user, as the window system gives
-    // it: spontaneous, so the widget under it may take the focus.
-    static void wheel(QWidget *w, QPoint at)
-    {
-        QWindow *window = windowOf(w);
-        const QPointF local = inWindow(w, at);
-        QWheelEvent notch(local, window->mapToGlobal(local), QPoint(), QPoint(0, -120), QGuiApplication::mouseButtons(),
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&notch);
-        qApp->notify(window, &notch);
-    }
-    static void keyRelease(QWidget *w, Qt::Key key) { QTest::keyRelease(windowOf(w), key); }
-};
-
-QPoint twipsCentre(const QRect &twips)
-{
-    return rt::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()).center();
-}
 
 struct Program
 {
