@@ -48,11 +48,6 @@ QByteArray wireBytes(const QString &command);
 // Reading queries wait for a measurement: their bound grows with it.
 bool isReadingQuery(const QString &command);
 
-class Class1;
-// The channel's type under the name of its one instance, DMM_LINK: what is
-// written around the channel names it so.
-using DmmLink = Class1;
-
 class Class1 : public QObject
 {
     Q_OBJECT
@@ -245,5 +240,9 @@ private:
     std::chrono::milliseconds m_quiet{100};
     std::function<void(const QString &)> m_tap;
 };
+
+// The channel's type under the name of its one instance, DMM_LINK: what is
+// written around the channel names it so.
+using DmmLink = Class1;
 
 } // namespace shell

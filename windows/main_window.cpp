@@ -65,7 +65,7 @@ template <typename Form> Form *openForm(QObject *owner)
 
 } // namespace
 
-MDImain::MDImain(Class1 &link, const QString &programFolder, runs::RunClock &runClock, QWidget *parent)
+MDImain::MDImain(DmmLink &link, const QString &programFolder, runs::RunClock &runClock, QWidget *parent)
     : QMainWindow(parent),
       m_parts(link),
       m_programFolder(programFolder),
@@ -182,10 +182,8 @@ void MDImain::MDIForm_Load()
     // Nor does it for a turn of the wheel over any of its controls (the
     // Interval list, say): the scanner window and its Stop stay in front.
     windows::keepBackWheels(m_panel.link, [this](const QObject *control) {
-        for (const QObject *o = control; o; o = o->parent())
-            if (o == m_show)
-                return !mayAsk(m_panel, Asker::PanelKey);
-        return false;
+        const auto *widget = qobject_cast<const QWidget *>(control);
+        return widget && (widget == m_show || m_show->isAncestorOf(widget)) && !mayAsk(m_panel, Asker::PanelKey);
     });
     connect(m_show, &SHOW_Form::closing, this, [this] {
         if (!m_unloaded) {
