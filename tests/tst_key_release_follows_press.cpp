@@ -5,12 +5,26 @@
 
 #include "core/line_owner.h"
 #include "core/panel.h"
+#include "core/run_clock.h"
 #include "keys/key_dispatcher.h"
 #include "keys/shift_key.h"
+#include "platform/dialogs.h"
+#include "platform/program_folder.h"
+#include "runs/run_control.h"
 #include "shell/front_panel.h"
+#include "shell/speed_check.h"
 #include "support/panel_fixture.h"
+#include "support/sim_link.h"
+#include "support/user_input.h"
+#include "windows/front_panel_window.h"
+#include "windows/main_window.h"
 
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+using namespace std::chrono_literals;
 
 using namespace Qt::StringLiterals;
 using display::Lamp;
@@ -85,6 +99,7 @@ private Q_SLOTS:
     void takenPressIsCompleted();
     void refusedPressHasNoRelease_data();
     void refusedPressHasNoRelease();
+    void releasedInsideAFastRunsFirstBlock();
 };
 
 // Taken with the line free, released while a fast run streams or a scan
@@ -173,6 +188,73 @@ void TestKeyReleaseFollowsPress::refusedPressHasNoRelease()
     QCOMPARE(f.picture(key), shell::keyPicture(key, true));
     QCOMPARE(f.timers.MXMN_Press.count, mxmnPresses);
     QCOMPARE(f.scannerOpenings, 0);
+}
+
+// Through the windows: MAX/MIN pressed while a fast run waits for its first
+// tick (the keys are the user's then), and released 0.15 s later by the
+// run's clock, inside its first block, when the instrument streams and the
+// keys are refused: the key comes up, and the short press stays short.
+void TestKeyReleaseFollowsPress::releasedInsideAFastRunsFirstBlock()
+{
+    QTemporaryDir folder;
+    rt::setProgramFolder(folder.path());
+    rt::MessageRecorder messages;
+    SimLink sim;
+    runs::ManualRunClock clock;
+    {
+        shell::MDImain window(sim.link, folder.path(), clock);
+        Panel &p = window.panel();
+        p.timers.Timer1.setEnabled(false);  // no start-up identification: the link is set up below
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(sim.open());
+        p.display.setAllLit(false);
+        for (const Lamp lamp : {Lamp::M_LAB, Lamp::DC_LAB1, Lamp::AUTO_LAB1})
+            p.display.setLit(lamp, true);
+        p.state.REMOTE_OK = true;
+        p.state.MODE1 = u"DCV"_s;
+        p.state.MODE1_RANGE = u"AUTO"_s;
+        p.controls.CHK_COM_TF.enabled = false;
+        p.controls.Speed_TIME.text = u"16.667"_s;
+        shell::Speed_TIME_Click(p);
+        p.controls.CONT_TIME_LIST.text = u"0.0333333"_s;
+        shell::CONT_TIME_LIST_Click(p);
+        p.controls.touch();
+
+        shell::SHOW_Form *front = window.showForm();
+        QObject::connect(&window.run().events, &runs::RunEvents::nameBoxOpened, &window, [&] {
+            QTimer::singleShot(0, &window, [&] { QTest::mouseClick(front->INPU_NAME_OK, Qt::LeftButton); });
+        });
+        const QPoint start = twipsCentre(shell::SHOW_Form::startKeyRect());
+        User::press(front, start);
+        QCOMPARE(p.state.runPhase, shell::RunPhase::Timed);
+        // The first tick comes when the test says.
+        p.timers.READ_Timer.setEnabled(false);
+        User::release(front, start);
+
+        const QPoint mxmn = twipsCentre(shell::SHOW_Form::keyRect(MXMN));
+        User::press(front, mxmn);
+        QVERIFY(p.state.MXMN_ON);
+        QCOMPARE(p.controls.BUTT1_IMG[MXMN], shell::keyPicture(MXMN, true));
+        bool releasedStreaming = false;
+        clock.at(clock.monotonic() + 150ms, [&] {
+            releasedStreaming = p.owner.holder() == shell::Holder::FastRun;
+            User::release(front, mxmn);
+        });
+        p.timers.READ_Timer.setEnabled(true);
+        p.timers.READ_Timer.tick();
+        QCOMPARE(p.state.runPhase, shell::RunPhase::Idle);
+        QVERIFY(releasedStreaming);
+
+        QCOMPARE(p.controls.BUTT1_IMG[MXMN], shell::keyPicture(MXMN, false));
+        QVERIFY(!p.timers.MXMN_Timer.isEnabled());
+        QVERIFY(!p.timers.MXMN_Press.down);
+        // A second later maximum/minimum is still on: the press was short.
+        QTest::qWait(1200);
+        QVERIFY(p.state.MXMN_ON);
+        QVERIFY(!sim.wire().contains(u"CALC:FUNC OFF,MAX"_s));
+    }
+    rt::setProgramFolder({});
 }
 
 QTEST_MAIN(TestKeyReleaseFollowsPress)
