@@ -58,6 +58,10 @@ public:
     // while the keys say so ("ACV_BUTT1.BMP", "ACV_BUTT2.BMP", ...).
     std::array<QString, kKeyCount> BUTT1_IMG;
     QString SHIFT_IMG;
+    // Whether the last press of each key (and of SHIFT) was taken: its
+    // release completes it, whoever holds the line by the time it comes.
+    std::array<bool, kKeyCount> keyTaken{};
+    bool shiftTaken = false;
     QString START_IMG;
     QString ON_IMG;
     QString OFF_IMG;

@@ -18,6 +18,8 @@
 #include "shell/speed_check.h"
 #include "shell/status.h"
 
+#include <utility>
+
 namespace keys {
 
 namespace {
@@ -127,14 +129,12 @@ bool isScannerChord(const Panel &p, int key)
     return (key == ACV || key == DCV) && p.display.isLit(Lamp::SHIFT_LAB) && p.state.scannerReported;
 }
 
-// A run driven by its timer stops first, as its Stop does. A run whose loop
-// holds the line goes on, and the scanner window waits for its end: its
-// read-back would hold up the run's readings. Refused, the key sends
-// nothing; SHIFT ends when the key comes up.
-bool scannerMayOpen(Panel &p, const KeyHooks &hooks)
+// A run holds the line from START to its end, its wait for the first tick
+// included: the scanner window waits for that end, since its read-back
+// would hold up the run's readings, and only START stops the run. Refused,
+// the key sends nothing; SHIFT ends when the key comes up.
+bool scannerMayOpen(Panel &p)
 {
-    if (p.timers.READ_Timer.isEnabled() && hooks.stopRun)
-        hooks.stopRun();
     return shell::mayAsk(p, shell::Asker::ScannerWindow);
 }
 
@@ -333,8 +333,10 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
         return;
     // While the line's owner refuses the keys (the scanner window or a fast
     // run holds it) a key changes nothing, on the instrument or on the
-    // panel: one line says why.
-    if (!shell::mayAsk(p, shell::Asker::PanelKey))
+    // panel: one line says why, and its release is dropped with it.
+    bool &taken = p.controls.keyTaken[std::size_t(Index)];
+    taken = shell::mayAsk(p, shell::Asker::PanelKey);
+    if (!taken)
         return;
     // The long press counts from here, however long the key's work takes.
     if (Index == MXMN)
@@ -342,7 +344,7 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
     else if (Index == ND2)
         p.timers.ND2_Press.wentDown(at.value_or(rt::timerClockNow()));
     shell::PanelState &s = p.state;
-    if (isScannerChord(p, Index) && !scannerMayOpen(p, hooks))
+    if (isScannerChord(p, Index) && !scannerMayOpen(p))
         return;
     if (menuOpen(s) && (Index < AUTO || Index > TRIG))
         return;
@@ -373,8 +375,11 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
 
 void BUTT1_IMG_MouseUp(Panel &p, int Index, EventTime at)
 {
-    // A key refused by the line's owner was never down.
-    if (Index < 0 || Index >= kKeyCount || !p.owner.allows(shell::Asker::PanelKey))
+    // A key refused by the line's owner was never down. A press that was
+    // taken is completed whoever holds the line now (a run's first tick or
+    // a fast run may have come in between): the key is drawn released, and
+    // a short MAX/MIN or 2ND press stays short.
+    if (Index < 0 || Index >= kKeyCount || !std::exchange(p.controls.keyTaken[std::size_t(Index)], false))
         return;
     // ACV and DCV stay pressed until ACDC_Timer puts them back, unless SHIFT
     // made them the scanner keys.

@@ -19,8 +19,8 @@
 // naming the key; what was done stays done.
 //
 // With SHIFT lit, ACV and DCV open the scanner window when the instrument
-// reports its scanner (after stopping a run that its timer drives); the
-// other keys take their second function or only put SHIFT out.
+// reports its scanner and no run holds the line; the other keys take their
+// second function or only put SHIFT out.
 
 #include <QtGlobal>
 
@@ -34,7 +34,6 @@ namespace keys {
 // What the keys reach beyond the panel, filled by the window that owns it.
 struct KeyHooks
 {
-    std::function<void()> stopRun;      // the START key's run ends, as its Stop does
     std::function<void()> openScanner;  // the scanner window opens or comes forward
     std::function<void()> recordTriggered;  // the run's graph, table and file take the reading just shown
 };

@@ -8,6 +8,8 @@
 #include "keys/key_exchange.h"
 #include "platform/runtime.h"
 
+#include <utility>
+
 namespace keys {
 
 namespace {
@@ -122,7 +124,8 @@ void resumeReading(Panel &p)
 void SHIFT_IMG_MouseDown(Panel &p)
 {
     shell::PanelState &s = p.state;
-    if (!shell::mayAsk(p, shell::Asker::PanelKey))
+    p.controls.shiftTaken = shell::mayAsk(p, shell::Asker::PanelKey);
+    if (!p.controls.shiftTaken)
         return;
     display::DisplayModel::Batch batch(p.display);
     p.controls.SHIFT_IMG = QStringLiteral("SHIFT_BUTT2.BMP");
@@ -142,6 +145,10 @@ void SHIFT_IMG_MouseDown(Panel &p)
 
 void SHIFT_IMG_MouseUp(Panel &p)
 {
+    // As the other keys: a refused press has no release, a taken one is
+    // drawn released whoever holds the line now.
+    if (!std::exchange(p.controls.shiftTaken, false))
+        return;
     p.controls.SHIFT_IMG = QStringLiteral("SHIFT_BUTT1.BMP");
     p.controls.touch();
 }

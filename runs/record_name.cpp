@@ -6,6 +6,7 @@
 
 #include "runs/recorder.h"
 #include "runs/run_control.h"
+#include "core/line_owner.h"
 #include "core/panel.h"
 #include "core/run_clock.h"
 #include "platform/dialogs.h"
@@ -38,10 +39,20 @@ bool waitForRecordName(RunContext &r)
     shell::setRunPhase(r.panel, RunPhase::Naming);
     s.NAME_DONE = false;
     openNameBox(r);
-    while (!s.NAME_DONE && !r.programEnding) {
-        letEventsRun();
-        if (!s.NAME_DONE)
-            r.clock.sleepFor(kWaitSlice);
+    while (!r.programEnding) {
+        if (!s.NAME_DONE) {
+            letEventsRun();
+            if (!s.NAME_DONE)
+                r.clock.sleepFor(kWaitSlice);
+            continue;
+        }
+        // The box is no hold on the line: a scan begun while it waited
+        // may hold it now, and the run would start beside it. Refused in
+        // one line, the box waits for another answer.
+        if (shell::mayAsk(r.panel, shell::Asker::RecordName))
+            break;
+        s.NAME_DONE = false;
+        openNameBox(r);
     }
     if (r.programEnding) {
         shell::setRunPhase(r.panel, RunPhase::Idle);

@@ -9,8 +9,10 @@ struct RunContext;
 // The name box at 2400, 3200, in front, its text ready for typing.
 void openNameBox(RunContext &r);
 // START's wait for the name: the box comes forward and the window's events
-// run until OK or Cancel closes it. False when the program ends meanwhile
-// (the run is then not begun).
+// run until OK or Cancel closes it. An answer given while someone else
+// took the line meanwhile (the scanner window's scan) is refused in one
+// status line and the box comes back. False when the program ends
+// meanwhile (the run is then not begun).
 bool waitForRecordName(RunContext &r);
 
 // "Save Data" ticked brings the box forward; OK takes a usable name (one

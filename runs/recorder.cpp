@@ -99,15 +99,22 @@ bool Recorder::writeRecord(const QString &elapsed, bool saving, QString *why)
     return ok;
 }
 
-void Recorder::removeIfNoRecord()
+bool Recorder::removeIfNoRecord()
 {
     if (m_fileHasRecord || m_path.isEmpty() || m_file.isOpen())
-        return;
+        return true;
     m_fileHasRecord = true;
     // Only a file that holds its header and nothing more.
     const QFileInfo info(m_path);
-    if (info.exists() && info.size() == formats::headerBytes(now()).size())
-        QFile::remove(m_path);
+    if (!info.exists() || info.size() != formats::headerBytes(now()).size())
+        return true;
+    QFile file(m_path);
+    if (file.remove())
+        return true;
+    if (m_status)
+        m_status->append(u"Recording failed: cannot remove %1, which holds no reading: %2"_s.arg(
+            m_path, file.errorString()));
+    return false;
 }
 
 bool Recorder::rollOver(bool saving, QString *why)

@@ -76,8 +76,9 @@ public:
     void close();
     // At the end of a run: a file this run started that never got a record
     // (the instrument was silent, the run stopped at once) holds only its
-    // header and is removed.
-    void removeIfNoRecord();
+    // header and is removed. A removal that fails is said in the status
+    // log, and false.
+    bool removeIfNoRecord();
 
     // ---- One record step: count, record when due, roll over when due.
 

@@ -182,14 +182,21 @@ QString endText(RunEnd end, const QString &why)
     return {};
 }
 
+// However a run ends, its file is closed, and a file that never got a
+// reading (the run stopped before its first) goes with it.
+void closeRunFile(RunContext &r)
+{
+    r.recorder.close();
+    r.recorder.removeIfNoRecord();
+}
+
 // The end-of-run sequence: the panel at rest, the instrument back in local
 // operation, the file closed; a run that failed says why.
 void endOfRun(RunContext &r, RunEnd end)
 {
     Panel &p = r.panel;
     shell::setRunPhase(p, RunPhase::Ending);
-    r.recorder.close();
-    r.recorder.removeIfNoRecord();
+    closeRunFile(r);
     restPanel(r);
     if (!r.programEnding)
         shell::send(p, u"SYST:LOC\\10"_s);
@@ -239,7 +246,7 @@ void stopRun(RunContext &r)
         p.controls.CHK_COM_TF.enabled = true;
     p.controls.touch();
     if (phase == RunPhase::Timed) {
-        r.recorder.close();
+        closeRunFile(r);
         shell::setRunPhase(p, RunPhase::Idle);
     }
 }
@@ -498,7 +505,7 @@ void programEnding(RunContext &r)
         const bool running = r.panel.state.runPhase == RunPhase::Timed;
         r.panel.timers.READ_Timer.setEnabled(false);
         r.panel.timers.STOP_Timer.setEnabled(false);
-        r.recorder.close();
+        closeRunFile(r);
         shell::setRunPhase(r.panel, RunPhase::Idle);
         // A demonstration run ends here as any run ends: the panel at rest,
         // Save Data and Random Data given back.

@@ -8,6 +8,7 @@
 #include "scan/run_parts.h"
 #include "scan/scan_context.h"
 #include "scan/scanner_waits.h"
+#include "core/line_owner.h"
 #include "core/link_gate.h"
 #include "core/panel.h"
 #include "formats/recorded_data.h"
@@ -131,10 +132,14 @@ void startRun(ScanContext &s, RunKind kind)
     Panel &p = s.panel;
     if (c.run.holdsLine())
         return;
-    // The two runs would cross each other's replies on the one line.
-    if (p.state.runPhase != shell::RunPhase::Idle)
-        return rt::messageBox(u"A measurement run is in progress: stop it before scanning."_s,
-                              u"Scan Error"_s, rt::MessageIcon::Critical);
+    // A measurement run, a link test or the ending holds the line: the
+    // owner says so in one status line, and nothing goes out.
+    if (!shell::mayAsk(p, shell::Asker::ScannerWindow))
+        return;
+    // A file is only ever begun under the name its box gives, numbered from
+    // 001: while the box waits for its answer the scan waits too.
+    if (c.Save_DATA_CHK && (c.INPU_NAME_Frame_front || p.state.SCAN_NAME.isEmpty()))
+        return p.status.append(QString::fromUtf16(kNameBoxWaits));
     // The file comes first: a run that cannot save has not started.
     if (c.Save_DATA_CHK) {
         QString why;

@@ -19,8 +19,14 @@ class ScanControls;
 
 enum class RunKind { Scan, Step };
 
-// The start buttons. Refused with a message while a measurement run is in
-// progress or a scan runs. A scan data file that cannot be begun, or a
+// The refusal of a start while the scan data's name box is unanswered.
+inline constexpr char16_t kNameBoxWaits[] =
+    u"Not now: the scan data file has no name yet; answer its name box (OK or Cancel) first.";
+
+// The start buttons. Refused with one status line while the line's owner
+// refuses the scanner window (a measurement run, a link test, the ending)
+// or while "SAVE DATA" is ticked and its name box waits for its answer;
+// nothing while a scan runs. A scan data file that cannot be begun, or a
 // channel set-up that fails, leaves the window idle. A run starts on a
 // quiet line: what the instrument still owes from before (a stopped run's
 // end-of-pass line, the rest of its readings) is waited for and dropped

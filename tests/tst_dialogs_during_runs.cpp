@@ -50,8 +50,6 @@ enum class Action {
     RawCommandNothing,  // the raw-command window's Input OK with nothing typed: a box
 };
 
-const QString kRunInProgress = u"A measurement run is in progress: stop it before scanning."_s;
-
 // A run of each kind on the simulated instrument, the scanner window's
 // procedures on the same panel, a loader and a raw-command window; every
 // dialog answered by the test, a dialog that waits taking kUserTakes.
@@ -201,6 +199,8 @@ void TestDialogsDuringRuns::nothingWaitsWhileARunHoldsTheLine_data()
     const QString overwriteRefused =
         rt::questionRefusal({u"File exists,rewrite existed ini file?"_s, u"File exists"_s,
                              rt::MessageIcon::Exclamation});
+    // Stands for the refusal line of the run that holds the line.
+    const QString runsOwnLine = u"(the run's own refusal)"_s;
     struct Row
     {
         const char *name;
@@ -211,8 +211,9 @@ void TestDialogsDuringRuns::nothingWaitsWhileARunHoldsTheLine_data()
         QString statusLineDuringScan;
     };
     const Row rows[] = {
-        {"Scan", Action::ScanButton, kRunInProgress, {}, {}, {}},
-        {"Step", Action::StepButton, kRunInProgress, {}, {}, {}},
+        // The scan's start is refused by the line's owner: the run's own line.
+        {"Scan", Action::ScanButton, {}, runsOwnLine, {}, {}},
+        {"Step", Action::StepButton, {}, runsOwnLine, {}, {}},
         {"Load ScanBox Status", Action::LoadSetup, {}, fileRefused, {}, {}},
         {"Save ScanBox Status over a file", Action::SaveSetupOver, {}, overwriteRefused, {}, {}},
         {"Save ScanBox Status without a name", Action::SaveSetupNoName, u"The input name is error."_s, {}, {},
@@ -225,10 +226,14 @@ void TestDialogsDuringRuns::nothingWaitsWhileARunHoldsTheLine_data()
         {"raw command of nothing", Action::RawCommandNothing, u"PLZ Input Command"_s, {},
          u"PLZ Input Command"_s, {}},
     };
+    const auto lineOf = [&](const QString &line, const char16_t *runsOwn) {
+        return line == runsOwnLine ? QString::fromUtf16(runsOwn) : line;
+    };
     for (const Row &row : rows) {
         QTest::addRow("normal run: %s", row.name)
-            << Holder::NormalRun << row.action << row.box << row.statusLine;
-        QTest::addRow("fast run: %s", row.name) << Holder::FastRun << row.action << row.box << row.statusLine;
+            << Holder::NormalRun << row.action << row.box << lineOf(row.statusLine, shell::kNormalRunRefusal);
+        QTest::addRow("fast run: %s", row.name)
+            << Holder::FastRun << row.action << row.box << lineOf(row.statusLine, shell::kStreamingRefusal);
         QTest::addRow("scan: %s", row.name)
             << Holder::Scan << row.action << row.boxDuringScan << row.statusLineDuringScan;
     }

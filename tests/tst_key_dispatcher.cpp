@@ -92,8 +92,7 @@ struct KeyPanel : PanelFixture
     bool pressed(int key) const { return controls.BUTT1_IMG[std::size_t(key)] == shell::keyPicture(key, true); }
 
     QStringList hooked;
-    keys::KeyHooks hooks{.stopRun = [this] { hooked << u"stopRun"_s; },
-                         .openScanner = [this] { hooked << u"openScanner"_s; },
+    keys::KeyHooks hooks{.openScanner = [this] { hooked << u"openScanner"_s; },
                          .recordTriggered = [this] { hooked << u"recordTriggered"_s; }};
 };
 
@@ -282,7 +281,6 @@ void TestKeyDispatcher::shiftPaths_data()
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("scanner");
-    QTest::addColumn<bool>("runTimer");
     QTest::addColumn<QStringList>("written");  // after the math channel
     QTest::addColumn<bool>("shiftLit");
     QTest::addColumn<QStringList>("hooked");
@@ -291,39 +289,39 @@ void TestKeyDispatcher::shiftPaths_data()
     const QStringList none;
     const QStringList rate = {kRateQuery};
     const QString dcv = u"DCV"_s;
-    QTest::newRow("ACV without scanner") << 0 << none << dcv << false << false << rate << true << none << false;
-    QTest::newRow("ACV opens the scanner") << 0 << none << dcv << true << false << rate << true
+    QTest::newRow("ACV without scanner") << 0 << none << dcv << false << rate << true << none << false;
+    QTest::newRow("ACV opens the scanner") << 0 << none << dcv << true << rate << true
                                            << QStringList{u"openScanner"_s} << false;
-    QTest::newRow("DCV stops a timed run first") << 1 << none << dcv << true << true << rate << true
-                                                 << QStringList{u"stopRun"_s, u"openScanner"_s} << false;
-    QTest::newRow("ACI") << 2 << none << dcv << true << false << rate << false << none << false;
-    QTest::newRow("DCI") << 3 << none << dcv << true << false << rate << false << none << false;
-    QTest::newRow("W2W4 (no math)") << 4 << none << dcv << false << false << rate << false << none << false;
-    QTest::newRow("D_C (no dBm)") << 5 << none << dcv << false << false << rate << false << none << false;
-    QTest::newRow("Hz_P (no dB)") << 6 << none << dcv << false << false << rate << false << none << false;
-    QTest::newRow("T_CF: sensor menu") << 7 << none << dcv << false << false
+    QTest::newRow("DCV opens the scanner") << 1 << none << dcv << true << rate << true
+                                           << QStringList{u"openScanner"_s} << false;
+    QTest::newRow("ACI") << 2 << none << dcv << true << rate << false << none << false;
+    QTest::newRow("DCI") << 3 << none << dcv << true << rate << false << none << false;
+    QTest::newRow("W2W4 (no math)") << 4 << none << dcv << false << rate << false << none << false;
+    QTest::newRow("D_C (no dBm)") << 5 << none << dcv << false << rate << false << none << false;
+    QTest::newRow("Hz_P (no dB)") << 6 << none << dcv << false << rate << false << none << false;
+    QTest::newRow("T_CF: sensor menu") << 7 << none << dcv << false
                                        << QStringList{u"sens:temp:tco:type?\\10"_s, u"sens:temp:rjun:sim?\\10"_s, kRateQuery}
                                        << false << none << false;
-    QTest::newRow("AUTO: rate") << 8 << QStringList{u"S_LAB"_s} << dcv << false << false
+    QTest::newRow("AUTO: rate") << 8 << QStringList{u"S_LAB"_s} << dcv << false
                                 << QStringList{u"sens:det:rate m\\10"_s, kRateQuery} << false << none << false;
-    QTest::newRow("UP") << 9 << none << dcv << false << false << none << false << none << false;
-    QTest::newRow("DOWN") << 10 << none << dcv << false << false << none << false << none << false;
-    QTest::newRow("HOLD: limits menu") << 11 << none << dcv << false << false
+    QTest::newRow("UP") << 9 << none << dcv << false << none << false << none << false;
+    QTest::newRow("DOWN") << 10 << none << dcv << false << none << false << none << false;
+    QTest::newRow("HOLD: limits menu") << 11 << none << dcv << false
                                        << QStringList{u"calc:lim:upp?\\10"_s, kRateQuery} << false << none << false;
-    QTest::newRow("HOLD: compare off") << 11 << QStringList{u"COMP_ON"_s} << dcv << false << false
+    QTest::newRow("HOLD: compare off") << 11 << QStringList{u"COMP_ON"_s} << dcv << false
                                        << QStringList{u"calc:stat 0\\10"_s, kRateQuery} << false << none << false;
-    QTest::newRow("HOLD in diode") << 11 << QStringList{u"COMP_ON"_s} << u"DIODE"_s << false << false
+    QTest::newRow("HOLD in diode") << 11 << QStringList{u"COMP_ON"_s} << u"DIODE"_s << false
                                    << none << false << none << false;
-    QTest::newRow("TRIG: external trigger") << 12 << none << dcv << false << false
+    QTest::newRow("TRIG: external trigger") << 12 << none << dcv << false
                                             << QStringList{u"trig:sour ext\\10"_s, kRateQuery} << false << none << false;
-    QTest::newRow("REL (no REL#)") << 13 << none << dcv << false << false << rate << false << none << false;
-    QTest::newRow("REL in continuity") << 13 << none << u"CONTINU"_s << false << false << none << false
+    QTest::newRow("REL (no REL#)") << 13 << none << dcv << false << rate << false << none << false;
+    QTest::newRow("REL in continuity") << 13 << none << u"CONTINU"_s << false << none << false
                                        << none << false;
     const QStringList filterMenu = {u"sens:aver:coun?\\10"_s, kRateQuery};
-    QTest::newRow("MXMN: filter menu") << 14 << none << dcv << false << false << filterMenu << false << none << true;
-    QTest::newRow("MXMN in diode: filter all the same") << 14 << none << u"DIODE"_s << false << false << filterMenu
+    QTest::newRow("MXMN: filter menu") << 14 << none << dcv << false << filterMenu << false << none << true;
+    QTest::newRow("MXMN in diode: filter all the same") << 14 << none << u"DIODE"_s << false << filterMenu
                                                         << false << none << true;
-    QTest::newRow("2ND (no menu)") << 15 << none << dcv << false << false << none << false << none << false;
+    QTest::newRow("2ND (no menu)") << 15 << none << dcv << false << none << false << none << false;
 }
 
 void TestKeyDispatcher::shiftPaths()
@@ -332,7 +330,6 @@ void TestKeyDispatcher::shiftPaths()
     QFETCH(QStringList, before);
     QFETCH(QString, mode);
     QFETCH(bool, scanner);
-    QFETCH(bool, runTimer);
     QFETCH(QStringList, written);
     QFETCH(bool, shiftLit);
     QFETCH(QStringList, hooked);
@@ -341,10 +338,6 @@ void TestKeyDispatcher::shiftPaths()
     f.set(before + QStringList{u"SHIFT_LAB"_s});
     f.state.MODE1 = mode;
     f.state.scannerReported = scanner;
-    if (runTimer) {
-        f.timers.READ_Timer.setInterval(1000);
-        f.timers.READ_Timer.setEnabled(true);
-    }
 
     f.press(key);
 
@@ -618,7 +611,9 @@ void TestKeyDispatcher::mouseUp()
     QFETCH(QStringList, timersOn);
     KeyPanel f;
     f.display.setLit(Lamp::SHIFT_LAB, shift);
+    // The key's press was taken and left it drawn pressed.
     f.controls.BUTT1_IMG[std::size_t(key)] = shell::keyPicture(key, true);
+    f.controls.keyTaken[std::size_t(key)] = true;
     for (rt::PanelTimer *timer : {&f.timers.HOLD_Timer, &f.timers.MXMN_Timer, &f.timers.ND2_Timer})
         timer->setEnabled(true);
 

@@ -228,7 +228,7 @@ void TestLineOwner::normalRunRefusesWhatWouldDisturbIt()
     t.setInterval(u"500"_s);
     t.f.state.scannerReported = true;
     int scannerOpened = 0;
-    const keys::KeyHooks hooks{.stopRun = {}, .openScanner = [&] { ++scannerOpened; }, .recordTriggered = {}};
+    const keys::KeyHooks hooks{.openScanner = [&] { ++scannerOpened; }, .recordTriggered = {}};
     shell::CommandTestControls raw;
     raw.locked = true;
     raw.IN_COMM = u"CONF:CURR:DC"_s;

@@ -468,7 +468,9 @@ void TestScanRun::refusedDuringAMeasurementRun()
     scan::Scan_BUTT_Click(t.s);
     scan::STEP_BUTT_Click(t.s);
     QCOMPARE(t.sent(), QStringList());
-    QCOMPARE(t.messages.messages().size(), 2);
+    // The line's owner refuses each in the run's line; no box waits.
+    QCOMPARE(t.messages.messages().size(), 0);
+    QCOMPARE(t.f.status.lines().count(QString::fromUtf16(shell::kNormalRunRefusal)), 2);
     QVERIFY(t.idle());
 }
 

@@ -247,12 +247,10 @@ void MDImain::connectRun()
     connect(m_show, &SHOW_Form::START_IMG_MouseDown, this, [this] { runs::START_IMG_MouseDown(*m_run); });
     connect(m_show, &SHOW_Form::START_IMG_MouseUp, this, [this] { runs::START_IMG_MouseUp(*m_run); });
     connect(m_show, &SHOW_Form::SAVE_CHK_Click, this, [this] { runs::SAVE_CHK_Click(*m_run); });
-    // The keys: SHIFT with ACV or DCV stops a run its timer drives, as the
-    // run's Stop does, and opens the scanner window.
+    // The keys: SHIFT with ACV or DCV opens the scanner window.
     connect(m_show, &SHOW_Form::BUTT1_IMG_MouseDown, this, [this](int key, qint64 at) {
         keys::BUTT1_IMG_MouseDown(m_panel, key,
-                                  {.stopRun = [this] { runs::Form1_Command1_Click(*m_run); },
-                                   .openScanner = [this] { openScanForm(); },
+                                  {.openScanner = [this] { openScanForm(); },
                                    .recordTriggered = [this] { runs::SHOW_Graph(*m_run); }},
                                   at);
     });
