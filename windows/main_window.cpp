@@ -185,12 +185,6 @@ void MDImain::MDIForm_Load()
         const auto *widget = qobject_cast<const QWidget *>(control);
         return widget && (widget == m_show || m_show->isAncestorOf(widget)) && !mayAsk(m_panel, Asker::PanelKey);
     });
-    connect(m_show, &SHOW_Form::closing, this, [this] {
-        if (!m_unloaded) {
-            m_unloaded = true;
-            SHOW_Form_Unload(m_panel);
-        }
-    });
 
     const int panelHeight = 5000;
     m_data = new runs::DATA_Form;
@@ -389,8 +383,6 @@ void MDImain::endProgram()
 
 void MDImain::endingOver()
 {
-    // The ending sent the front panel's release already.
-    m_unloaded = true;
     close();
     if (m_exitWhenEnded)
         QCoreApplication::exit(0);

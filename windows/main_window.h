@@ -119,7 +119,6 @@ private:
     QPointer<scan::Scan_Form> m_scan;  // the scanner window, while it is open
     bool m_noticeOpen = false;  // the run shows its notice (the user may have closed it)
     bool m_resizing = false;
-    bool m_unloaded = false;
     ProgramEnding *m_ending = nullptr;
     bool m_exitWhenEnded = false;  // a signal or Quit asked the end, not a close
 };
