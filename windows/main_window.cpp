@@ -35,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QCoreApplication>
@@ -370,7 +371,14 @@ void MDImain::closeBoxes()
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QDialog *>(top);
-        if (box && box->isVisible() && box->isModal())
+        if (!box || !box->isVisible())
+            continue;
+        // A long load's progress stops its load as its Cancel does (hidden
+        // alone, it would leave the load going on after the end); a box
+        // shown beside a run goes as the modal ones do.
+        if (auto *progress = qobject_cast<QProgressDialog *>(box))
+            Q_EMIT progress->canceled();
+        else
             box->reject();
     }
 }

@@ -86,7 +86,8 @@ private:
     // window closes; after a signal or Quit the event loop ends too (after
     // a close it ends as the last window closes).
     void endingOver();
-    // Every box that waits for the user closes, as its OK or Cancel would.
+    // Every box up closes, as its OK or Cancel would; a long load's or
+    // plot's progress is cancelled.
     void closeBoxes();
     // A tick of Timer1: the lamp test, then the identification.
     void startUpTick();
