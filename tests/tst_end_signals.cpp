@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -80,6 +81,8 @@ enum class Moment {
     FilteredSilentReading,
     // The loader reads a long file, its progress up
     LongLoad,
+    // The loader's Open File dialog is up (a real one)
+    FileDialog,
 };
 
 bool atStartUp(Moment moment)
@@ -94,12 +97,14 @@ enum class Send {
     AgainWhenHeard,  // SIGTERM, then SIGINT once the first is heard
     CloseWindow,     // no signal: the main window is closed
     WindowManager,   // no signal: the window manager closes the main window
+    // The window manager's close, then half a second later SIGTERM
+    WindowManagerThenSignal,
 };
 
 // Real boxes, not recorded ones, at these moments.
 bool realBoxes(Moment moment)
 {
-    return moment == Moment::LinkTestBox || moment == Moment::ThirdMissingReading;
+    return moment == Moment::LinkTestBox || moment == Moment::ThirdMissingReading || moment == Moment::FileDialog;
 }
 
 // The long file the loader reads, and its records.
@@ -204,6 +209,12 @@ std::function<bool()> goTowards(Moment moment, shell::MDImain &window, QObject *
             return form && form->findChild<QProgressDialog *>() && form->findChild<QProgressDialog *>()->isVisible();
         };
     }
+    case Moment::FileDialog:
+        QTimer::singleShot(0, &window, [&window] {
+            QTest::mouseClick(window.quitForm()->LOAD_BUTT, Qt::LeftButton);
+            QTest::mouseClick(window.quitForm()->loaderForm()->OPEN_FILE_BUTT, Qt::LeftButton);
+        });
+        return [] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr; };
     case Moment::NormalRun:
     case Moment::FastRun:
     case Moment::ThirdMissingReading:
@@ -297,8 +308,13 @@ int programMain(int argc, char *argv[])
             window.close();
             return;
         }
-        if (send == Send::WindowManager) {
+        if (send == Send::WindowManager || send == Send::WindowManagerThenSignal) {
             User::closeWindow(&window);
+            if (send == Send::WindowManagerThenSignal)
+                QTimer::singleShot(500, &app, [&window] {
+                    std::printf("up after the close: %s\n", window.isVisible() ? "yes" : "no");
+                    std::raise(SIGTERM);
+                });
             return;
         }
         std::raise(SIGTERM);
@@ -441,6 +457,8 @@ private Q_SLOTS:
     void cutsTheReadingWaitShort_data();
     void cutsTheReadingWaitShort();
     void cancelsALongLoad();
+    void endsWithTheFileDialogUp_data();
+    void endsWithTheFileDialogUp();
 };
 
 void TestEndSignals::theProgramItselfEndsOnASignal_data()
@@ -567,6 +585,7 @@ void TestEndSignals::endsAsItsCloseDoes()
     case Moment::ThirdMissingReading:
     case Moment::FilteredSilentReading:
     case Moment::LongLoad:
+    case Moment::FileDialog:
         QFAIL("a moment of another test");
     }
 }
@@ -729,6 +748,33 @@ void TestEndSignals::cancelsALongLoad()
     QVERIFY2(loaded.hasMatch(), qPrintable(ended.output));
     QVERIFY2(loaded.captured(1).toInt() < kLongFileRecords, qPrintable(ended.output));
     QVERIFY2(!ended.output.contains(u"message:"_s), qPrintable(ended.output));
+    QCOMPARE(ended.wire.last(), u"SYST:LOC"_s);
+    QCOMPARE(ended.wire.count(u"SYST:LOC"_s), 1);
+}
+
+// The Open File dialog waits for the user: the window manager's close of
+// the main window under it does nothing, as for any window under a modal
+// dialog; a signal ends the program at once all the same, the dialog
+// answered Cancel.
+void TestEndSignals::endsWithTheFileDialogUp_data()
+{
+    QTest::addColumn<int>("send");
+    QTest::newRow("signal") << int(Send::One);
+    QTest::newRow("the window manager's close, then a signal") << int(Send::WindowManagerThenSignal);
+}
+
+void TestEndSignals::endsWithTheFileDialogUp()
+{
+    QFETCH(int, send);
+    Bench bench({});
+    QVERIFY2(bench.ready(), qPrintable(bench.sim.errors()));
+    const Ended ended = bench.runProgram(Moment::FileDialog, Send(send));
+
+    QVERIFY(ended.finished);
+    if (Send(send) == Send::WindowManagerThenSignal)
+        QVERIFY2(ended.output.contains(u"up after the close: yes"_s), qPrintable(ended.output));
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 0);
     QCOMPARE(ended.wire.last(), u"SYST:LOC"_s);
     QCOMPARE(ended.wire.count(u"SYST:LOC"_s), 1);
 }
