@@ -5,8 +5,8 @@
 // with its box up, running, scanning).
 //
 // Asked once, it tells the line's owner, stops the start-up where it
-// stands and has whoever holds the line let go of it: a run ends after its
-// pass or block, a scan as Stop ends it, a read-back as Quit ends it, the
+// stands and has whoever holds the line let go of it: a run ends with the
+// readings in hand, a scan as Stop ends it, a read-back as Quit ends it, the
 // identification at once (the owner refuses its next query), a box that is
 // up closes, a load in the loader is cancelled. Then the wait on the
 // instrument under way, if any, gives up at once, and so does every later
