@@ -170,6 +170,7 @@ void Class1::closeDevice()
     m_lateCap = QDeadlineTimer(QDeadlineTimer::Forever);
     m_lateReading = false;
     m_talked = false;
+    m_handedBack = false;
 }
 
 bool Class1::Open()
@@ -262,10 +263,13 @@ void Class1::waitSlice(const QDeadlineTimer &deadline)
 
 void Class1::runSliceEvents()
 {
-    const rt::HeldTicks hold;
-    ++m_waitDepth;
-    runEvents();
-    --m_waitDepth;
+    {
+        const rt::HeldTicks hold;
+        ++m_waitDepth;
+        runEvents();
+        --m_waitDepth;
+    }
+    waitOver();
 }
 
 void Class1::interruptWait()
@@ -309,6 +313,7 @@ bool Class1::settle()
     settleLateReplies();
     m_interrupted = false;
     Flush();
+    waitOver();
     return true;
 }
 
@@ -366,24 +371,25 @@ bool Class1::discardUntilQuiet()
     m_interrupted = false;
     if (isOpen())
         m_io->readAll();
+    waitOver();
     return true;
 }
 
 bool Class1::Write(const QString &command)
 {
     const bool sent = send(command, true);
-    exchangeOver();
+    waitOver();
     return sent;
 }
 
 bool Class1::WriteNow(const QString &command)
 {
     const bool sent = send(command, false);
-    exchangeOver();
+    waitOver();
     return sent;
 }
 
-void Class1::exchangeOver()
+void Class1::waitOver()
 {
     if (m_waitDepth == 0)
         emit waitsOver();
@@ -423,6 +429,7 @@ bool Class1::send(const QString &command, bool settleFirst)
     if (isReadingQuery(command))
         ++m_readingRepliesOwed;
     m_talked = true;
+    m_handedBack = bytes.compare(wireBytes(QString::fromUtf16(kBackToLocal)), Qt::CaseInsensitive) == 0;
     if (m_io->write(bytes) != bytes.size()) {
         if (checkLineLost())
             return false;
@@ -431,7 +438,9 @@ bool Class1::send(const QString &command, bool settleFirst)
     }
     const QDeadlineTimer deadline(m_replyBound);
     while (isOpen() && m_io->bytesToWrite() > 0) {
-        if (deadline.hasExpired() || m_cancelled)
+        // A cancelled wait does not cut a command short: the ending's own
+        // go out whole, within their bound.
+        if (deadline.hasExpired())
             return fail(LinkError::WriteFailed,
                         QStringLiteral("Sending to COM %1 did not finish in time.").arg(m_port));
         const rt::HeldTicks hold;
@@ -501,14 +510,14 @@ std::optional<QString> Class1::takeReply()
 std::optional<QString> Class1::Read()
 {
     std::optional<QString> reply = read(true);
-    exchangeOver();
+    waitOver();
     return reply;
 }
 
 std::optional<QString> Class1::ReadUnasked()
 {
     std::optional<QString> reply = read(false);
-    exchangeOver();
+    waitOver();
     return reply;
 }
 
@@ -549,12 +558,14 @@ std::optional<QString> Class1::read(bool owedOnTimeout)
                 fail(LinkError::NotOpen, QStringLiteral("The serial port is not open."));
             return std::nullopt;
         }
+        // Whoever interrupted the wait hears of it first: what the
+        // instrument owes is then theirs to declare.
+        if (takeInterrupt())
+            return std::nullopt;
         if (m_cancelled) {
             fail(LinkError::Cancelled, QStringLiteral("The program is ending."));
             return std::nullopt;
         }
-        if (takeInterrupt())
-            return std::nullopt;
         if (deadline.hasExpired()) {
             // The reply may still come: it is owed, and dropped when it
             // does, before the next exchange.

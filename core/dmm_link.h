@@ -48,6 +48,9 @@ QByteArray wireBytes(const QString &command);
 // Reading queries wait for a measurement: their bound grows with it.
 bool isReadingQuery(const QString &command);
 
+// Hands the instrument back to its own keys (local operation).
+inline constexpr char16_t kBackToLocal[] = u"SYST:LOC\\10";
+
 class Class1 : public QObject
 {
     Q_OBJECT
@@ -95,7 +98,8 @@ public:
     // begun inside another's events (refused, but counted) does not end it.
     bool isWaiting() const { return m_waitDepth > 0; }
     // The program is ending: the wait in progress and every later one give
-    // up at once.
+    // up at once (a Read fails with Cancelled). Commands still go out, the
+    // ending's own last of all.
     void cancelWaits() { m_cancelled = true; }
     // The program has ended its dialogue: from now on every command and
     // every read is refused at once (Cancelled) and nothing more reaches
@@ -106,6 +110,9 @@ public:
     // Something went out on the line since the port was opened (the
     // instrument is in remote operation since).
     bool talkedSinceOpen() const { return m_talked; }
+    // The last command that went out was kBackToLocal: the instrument is
+    // back in local operation.
+    bool handedBack() const { return m_handedBack; }
 
     // While one of these lives, a wait's slices run every event, the user's
     // input too, so something inside a wait can end it (interruptWait).
@@ -181,8 +188,9 @@ Q_SIGNALS:
     // The open line went away (hang-up, end of file, device removed); the
     // port is closed. Emitted when it happens, idle or not.
     void lineLost(const QString &why);
-    // A Write or Read is over and no other waits under it: whoever waited
-    // for a quiet line may look again.
+    // A wait on the line is over (a Write, a Read, settle,
+    // discardUntilQuiet, a slice's events) and no other waits under it:
+    // whoever waited for a quiet line may look again.
     void waitsOver();
 
 private:
@@ -197,7 +205,7 @@ private:
     // Sends without settling; the body of Write and WriteNow.
     bool send(const QString &command, bool settleFirst);
     // Emits waitsOver when no wait is under way.
-    void exchangeOver();
+    void waitOver();
     // Inside a wait nothing else may touch the line: Busy.
     bool refusedInsideAWait();
     // The wait was interrupted: the owed counts are the interrupter's now.
@@ -227,6 +235,7 @@ private:
     bool m_cancelled = false;
     bool m_sealed = false;
     bool m_talked = false;  // since the port was opened
+    bool m_handedBack = false;
     int m_allEvents = 0;  // AllEventsInWaits alive
     bool m_interrupted = false;
     // Lines expected late (expectLateLines) come within the bound from when

@@ -109,8 +109,11 @@ public:
     bool endingAsked() const { return m_ending; }
     bool lineFree() const { return holderBesideEnding() == Holder::Idle; }
 
-    // A procedure let go of the line, or took it: `lineFree` follows (from
-    // the event loop) when the ending waits for a free line.
+    // A procedure let go of the line, or took it, or a wait on the line
+    // ended (the channel's waitsOver): `lineFreed` follows (from the event
+    // loop) when the ending waits for a free line and finds it free. A look
+    // that finds the line held (inside another wait, say) waits for the
+    // next change.
     void lineChanged();
 
 Q_SIGNALS:

@@ -10,7 +10,8 @@ PanelParts::PanelParts(shell::Class1 &link)
     QObject::connect(&link, &shell::Class1::problem, &status, &shell::StatusLog::append);
     QObject::connect(&link, &shell::Class1::lineLost, &status, [this] { ::lineLost(panel); });
     rt::setLineHold(this, {[this] { return !owner.allows(shell::Asker::Menus); },
-                           [this](const QString &line) { status.append(line); }});
+                           [this](const QString &line) { status.append(line); },
+                           [this] { return owner.endingAsked(); }});
 }
 
 PanelParts::~PanelParts() { rt::clearLineHold(this); }

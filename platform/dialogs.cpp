@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <vector>
@@ -63,12 +65,23 @@ void refuse(const QString &line)
         lineHolds().back().hold.refused(line);
 }
 
+bool programEnding()
+{
+    return !lineHolds().empty() && lineHolds().back().hold.ending && lineHolds().back().hold.ending();
+}
+
 } // namespace
 
 QString programTitle() { return QStringLiteral("RAVELO"); }
 
 void messageBox(const QString &text, const QString &title, MessageIcon icon)
 {
+    // Nothing may hold up the ending, and a box would hold the program up
+    // until someone answered it.
+    if (programEnding()) {
+        refuse(text);
+        return;
+    }
     const Message message{text, title, icon, !lineHeld()};
     if (messageHandler()) {
         messageHandler()(message);
@@ -80,6 +93,20 @@ void messageBox(const QString &text, const QString &title, MessageIcon icon)
     }
     // No window to show it in: the message still reaches somebody.
     qWarning("%s: %s", qPrintable(title.isEmpty() ? programTitle() : title), qPrintable(text));
+}
+
+void messageBoxAfterwards(const QString &text, const QString &title, MessageIcon icon)
+{
+    if (messageHandler() || programEnding())
+        return messageBox(text, title, icon);
+    QTimer::singleShot(0, [text, title, icon] {
+        // From the event loop: the input held back goes to its windows now,
+        // as it would have without the box. Inside another's wait (the line
+        // held) the box only shows, and the input stays held.
+        if (!lineHeld())
+            QCoreApplication::processEvents();
+        messageBox(text, title, icon);
+    });
 }
 
 QString openFileName(const QString &caption, const QString &folder, const QString &filter)

@@ -30,9 +30,20 @@ struct Message
 };
 
 // Shows a message box with an OK button: modal, or only shown while a run
-// holds the line.
+// holds the line. Once the program is ending no box opens: its text goes
+// to the status log.
 void messageBox(const QString &text, const QString &title = {},
                 MessageIcon icon = MessageIcon::None);
+
+// As messageBox, for a procedure that ends inside a timer's tick after
+// waiting on the instrument (a run that ends itself): the box shows from the
+// event loop, once the caller has returned and the user's input its waits
+// held back has been delivered. A close among that input ends the program
+// rather than meet the box, which would hold the close back (a window under
+// a modal box does not close), and the box's text goes to the status log.
+// A replaced handler (a test's) hears of the box at once.
+void messageBoxAfterwards(const QString &text, const QString &title = {},
+                          MessageIcon icon = MessageIcon::None);
 
 // The program's title, used when a message box is given none.
 QString programTitle();
@@ -58,13 +69,15 @@ inline constexpr char16_t kFileDialogRefusal[] =
 QString questionRefusal(const Message &question);
 
 // Whether a run holds the line, and the rule itself: `held` says whether
-// one does now, `refused` writes a refusal's status line. `owner` marks
-// whose they are. The newest rule in place counts; when its owner takes it
-// away the one before counts again (a second panel that comes and goes).
+// one does now, `refused` writes a refusal's status line, `ending` whether
+// the program is ending. `owner` marks whose they are. The newest rule in
+// place counts; when its owner takes it away the one before counts again (a
+// second panel that comes and goes).
 struct LineHold
 {
     std::function<bool()> held;
     std::function<void(const QString &line)> refused;
+    std::function<bool()> ending;
 };
 void setLineHold(const void *owner, LineHold hold);
 void clearLineHold(const void *owner);

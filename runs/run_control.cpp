@@ -199,7 +199,7 @@ void endOfRun(RunContext &r, RunEnd end)
     closeRunFile(r);
     restPanel(r);
     if (!r.programEnding)
-        shell::send(p, u"SYST:LOC\\10"_s);
+        shell::send(p, QString::fromUtf16(shell::kBackToLocal));
     shell::setRunPhase(p, RunPhase::Idle);
     const QString text = endText(end, r.endWhy);
     r.endWhy.clear();
@@ -210,7 +210,7 @@ void endOfRun(RunContext &r, RunEnd end)
         QString more;
         if (p.controls.SAVE_CHK.checked && !r.recorder.path().isEmpty())
             more = u"\r\nThe readings recorded up to here are in %1"_s.arg(r.recorder.path());
-        rt::messageBox(text + more, u"Run ended"_s, rt::MessageIcon::Exclamation);
+        rt::messageBoxAfterwards(text + more, u"Run ended"_s, rt::MessageIcon::Exclamation);
     }
 }
 
@@ -239,7 +239,7 @@ void stopRun(RunContext &r)
     // While the instrument streams a block nothing goes out: the end of the
     // fast run returns it to local operation once the block is in.
     if (phase != RunPhase::FastLoop)
-        shell::send(p, u"SYST:LOC\\10"_s);
+        shell::send(p, QString::fromUtf16(shell::kBackToLocal));
     p.display.setLit(Lamp::RMT_LAB, false);
     p.controls.SAVE_CHK.enabled = true;
     if (!p.state.REMOTE_OK)

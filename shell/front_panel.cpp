@@ -148,9 +148,4 @@ void Timer1_Timer(Panel &p)
     RDX_INF_TEST(p);
 }
 
-void SHOW_Form_Unload(Panel &p)
-{
-    send(p, QStringLiteral("SYST:LOC\\10"));
-}
-
 } // namespace shell

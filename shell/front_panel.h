@@ -32,8 +32,4 @@ SettingStartup SHOW_Form_Load(Panel &p, const QString &programFolder);
 // light and the identification runs.
 void Timer1_Timer(Panel &p);
 
-// The panel closes: the instrument goes back to local operation, only while
-// the link is up.
-void SHOW_Form_Unload(Panel &p);
-
 } // namespace shell

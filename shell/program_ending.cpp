@@ -1,5 +1,6 @@
 #include "shell/program_ending.h"
 
+#include "core/dmm_link.h"
 #include "core/line_owner.h"
 #include "core/link_gate.h"
 #include "core/panel.h"
@@ -11,7 +12,7 @@ namespace shell {
 ProgramEnding::ProgramEnding(Panel &p, LetGo letGo, QObject *parent)
     : QObject(parent), m_panel(p), m_letGo(std::move(letGo))
 {
-    connect(&p.owner, &LineOwner::lineFreed, this, &ProgramEnding::goOn);
+    connect(&p.owner, &LineOwner::lineFreed, this, &ProgramEnding::handBackOnceFree);
 }
 
 void ProgramEnding::ask()
@@ -28,21 +29,26 @@ void ProgramEnding::ask()
         if (*letGo)
             (*letGo)();
     }
+    // Whatever still waits on the instrument (a reading the filter takes
+    // seconds over, a silent line) gives up now: nobody will use what comes.
+    // The holders, told first, know it is their end and not a fault.
+    p.link.cancelWaits();
     // The owner says when the line is free (free already, it says so from
     // the event loop all the same, once whoever asked has returned).
 }
 
-void ProgramEnding::goOn()
+void ProgramEnding::handBackOnceFree()
 {
     Panel &p = m_panel;
     if (!m_asked || m_over || !p.owner.lineFree())
         return;
     m_over = true;
     // The instrument is in remote operation once anything went out since the
-    // port was opened (the start-up commands, a link test's): it goes back
-    // to its own keys, last.
-    if (p.link.isOpen() && (p.state.REMOTE_OK || p.link.talkedSinceOpen()))
-        send(p, QStringLiteral("SYST:LOC\\10"), Asker::Ending);
+    // port was opened (the start-up commands, a link test's), unless a run's
+    // end handed it back already: it goes back to its own keys, last, at
+    // once (whatever cut the last wait short, nothing owed is waited for).
+    if (p.link.isOpen() && (p.state.REMOTE_OK || p.link.talkedSinceOpen()) && !p.link.handedBack())
+        sendNow(p, QString::fromUtf16(kBackToLocal), Asker::Ending);
     p.link.seal();
     Q_EMIT ended();
 }

@@ -5,14 +5,16 @@
 // with its box up, running, scanning).
 //
 // Asked once, it tells the line's owner, stops the start-up where it
-// stands and has whoever holds the line let go of it: a run ends after its
-// pass or block, a scan as Stop ends it, a read-back as Quit ends it, the
-// identification at its next reply or time-out (the owner refuses its next
-// query), a box that is up closes. From then on only the holders' own
+// stands and has whoever holds the line let go of it: a run ends with the
+// readings in hand, a scan as Stop ends it, a read-back as Quit ends it, the
+// identification at once (the owner refuses its next query), a box that is
+// up closes, a load in the loader is cancelled. Then the wait on the
+// instrument under way, if any, gives up at once, and so does every later
+// one: no reply is waited for any more. From then on only the holders' own
 // closing commands and the ending's go out. When the owner says the line is
-// free, the instrument is handed back to its own keys ("SYST:LOC", when
-// anything went out on the line since the port was opened), the channel is
-// sealed, and ended() follows: nothing goes out after "SYST:LOC".
+// free, the instrument is handed back to its own keys ("SYST:LOC", when it
+// is in remote operation), the channel is sealed, and ended() follows:
+// nothing goes out after "SYST:LOC".
 
 #include <QObject>
 
@@ -48,7 +50,9 @@ Q_SIGNALS:
     void ended();
 
 private:
-    void goOn();
+    // The line is free: the instrument goes back to its own keys, the
+    // channel is sealed, and ended() follows.
+    void handBackOnceFree();
 
     Panel &m_panel;
     LetGo m_letGo;

@@ -47,11 +47,6 @@ void Err_Clear_BUTT_Click(Panel &p)
         p.status.append(replyText(*reply));
 }
 
-void Quit_BUTT_Click(Panel &p)
-{
-    send(p, QStringLiteral("SYST:LOC\\10"));
-}
-
 bool Text1_Change(const Panel &p)
 {
     return !p.timers.READ_Timer.isEnabled() && p.status.lineCount() == 1

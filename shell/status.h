@@ -1,7 +1,7 @@
 #pragma once
 // The status window's procedures and the front panel's small diagnostic
 // ones: the mode dump, forgetting the function codes, the demonstration
-// switch "Random Data", the error-queue button, Quit and the typed phrase
+// switch "Random Data", the error-queue button and the typed phrase
 // that opens the raw-command window. The windows call these and show what
 // they leave in the Panel.
 
@@ -35,10 +35,6 @@ void Clear_BUTT_Click(Panel &p);
 // only when the settings record gave a port at start-up. A failed exchange
 // leaves the log as it was.
 void Err_Clear_BUTT_Click(Panel &p);
-
-// "Quit": returns the instrument to local operation while the link is up.
-// Ending the program is the window's part.
-void Quit_BUTT_Click(Panel &p);
 
 // The log changed: true when the raw-command window is to open, that is when
 // no run is timed (READ_Timer disabled) and the whole log text is exactly

@@ -288,7 +288,9 @@ void TestDmmLink::sealedChannelSendsNothing()
     QVERIFY(!sim.link.talkedSinceOpen());
     QVERIFY(sim.link.Write(u"*IDN?\\10"_s));
     QVERIFY(sim.link.talkedSinceOpen());
-    QVERIFY(sim.link.Write(u"SYST:LOC\\10"_s));
+    QVERIFY(!sim.link.handedBack());
+    QVERIFY(sim.link.Write(u"syst:loc"_s));
+    QVERIFY(sim.link.handedBack());
     sim.link.seal();
 
     QVERIFY(!sim.link.Write(u"sens:det:rate?\\10"_s));
@@ -297,7 +299,7 @@ void TestDmmLink::sealedChannelSendsNothing()
     // The identity's reply waits unread: it is not handed out either.
     QCOMPARE(sim.link.Read(), std::nullopt);
     QCOMPARE(sim.link.lastError(), LinkError::Cancelled);
-    QCOMPARE(sim.wire(), (QStringList{u"*IDN?"_s, u"SYST:LOC"_s}));
+    QCOMPARE(sim.wire(), (QStringList{u"*IDN?"_s, u"syst:loc"_s}));
 }
 
 void TestDmmLink::startupCommandsInOrder()

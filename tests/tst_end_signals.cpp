@@ -24,17 +24,24 @@
 #include "windows/link_test_window.h"
 #include "windows/main_window.h"
 #include "windows/scan_window.h"
+#include "formats/recorded_data.h"
+#include "loader/loader_state.h"
+#include "windows/loader_window.h"
+#include "windows/status_window.h"
 #include "support/files.h"
 #include "support/sim_process.h"
+#include "support/user_input.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -56,6 +63,7 @@ namespace {
 enum class Moment {
     Idle,       // started, nothing going on
     Scan,       // a saving scan, between its second and third pass
+    ScanInAPass, // a saving scan, inside a wait of its third pass
     ReadBack,   // the scanner window reads the scanner back, inside a reply's wait
     NormalRun,  // a recorded run of the normal loop, three records in
     FastRun,    // a recorded run of the fast loop, a block in
@@ -65,6 +73,16 @@ enum class Moment {
     AtDisplay2, // the identification, inside the wait for "conf2:func?"'s reply
     // The settings window's link test, its "Success" box up (a real box)
     LinkTestBox,
+    // A run at 500 ms on a line gone silent: inside the wait for the third
+    // reading that does not come, which ends the run with a real box
+    ThirdMissingReading,
+    // A run with the instrument's filter on, the line silent: inside the
+    // wait for a reading that does not come (over ten seconds long)
+    FilteredSilentReading,
+    // The loader reads a long file, its progress up
+    LongLoad,
+    // The loader's Open File dialog is up (a real one)
+    FileDialog,
 };
 
 bool atStartUp(Moment moment)
@@ -78,7 +96,33 @@ enum class Send {
     TwiceAtOnce,     // SIGTERM twice, before the first is heard
     AgainWhenHeard,  // SIGTERM, then SIGINT once the first is heard
     CloseWindow,     // no signal: the main window is closed
+    WindowManager,   // no signal: the window manager closes the main window
+    // The window manager's close, then half a second later SIGTERM
+    WindowManagerThenSignal,
 };
+
+// Real boxes, not recorded ones, at these moments.
+bool realBoxes(Moment moment)
+{
+    return moment == Moment::LinkTestBox || moment == Moment::ThirdMissingReading || moment == Moment::FileDialog;
+}
+
+// The long file the loader reads, and its records.
+constexpr int kLongFileRecords = 20000;
+QString longFilePath(const QString &folder) { return folder + u"/SAVE DATA/long.txt"_s; }
+
+bool writeLongFile(const QString &path)
+{
+    const QDateTime created(QDate(2013, 5, 6), QTime(12, 34, 56));
+    QByteArray bytes = formats::headerBytes(created);
+    for (int point = 1; point <= kLongFileRecords; ++point)
+        bytes += formats::recordLine({point, formats::elapsedText(point), created.addSecs(point), u"DCV"_s,
+                                      u"1.000_V"_s, {}, {}})
+                     .toUtf8();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 // The scanner's channels: 101 DCV auto, 102 2W on 1 k, 117 DCI_2A auto.
 const QString kScannerState = u"scanner=on,chan101=on,VOLT,10,on,chan102=on,RES,1000,off,"
@@ -124,7 +168,8 @@ std::function<bool()> goTowards(Moment moment, shell::MDImain &window, QObject *
     }
     case Moment::Idle:
         return [&panel] { return !panel.link.isWaiting(); };
-    case Moment::Scan: {
+    case Moment::Scan:
+    case Moment::ScanInAPass: {
         scan::Scan_Form *form = window.openScanForm();
         if (!form)
             return [] { return false; };
@@ -135,6 +180,8 @@ std::function<bool()> goTowards(Moment moment, shell::MDImain &window, QObject *
         panel.state.SCAN_FILE_NO = 1;
         c.touch();
         QTest::mouseClick(form->Scan_BUTT, Qt::LeftButton);
+        if (moment == Moment::ScanInAPass)
+            return [&panel, &c] { return c.runActive() && c.passNumber == 3 && panel.link.isWaiting(); };
         return [&panel, &c] {
             return c.runActive() && c.passNumber == 2 && !panel.link.isWaiting() && c.Timer1_Scan.isEnabled();
         };
@@ -148,9 +195,32 @@ std::function<bool()> goTowards(Moment moment, shell::MDImain &window, QObject *
             return form && form->controls().run.readingBack() && panel.link.isWaiting() && since->elapsed() > 900;
         };
     }
+    case Moment::LongLoad: {
+        QTimer::singleShot(0, &window, [&window] {
+            QTest::mouseClick(window.quitForm()->LOAD_BUTT, Qt::LeftButton);
+            loader::Form_LD *form = window.quitForm()->loaderForm();
+            loader::Loader &ld = form->state();
+            ld.progressAfter = std::chrono::milliseconds(0);
+            ld.loadSlice = 500;
+            QTest::mouseClick(form->OPEN_FILE_BUTT, Qt::LeftButton);
+        });
+        return [&window] {
+            loader::Form_LD *form = window.quitForm()->loaderForm();
+            return form && form->findChild<QProgressDialog *>() && form->findChild<QProgressDialog *>()->isVisible();
+        };
+    }
+    case Moment::FileDialog:
+        QTimer::singleShot(0, &window, [&window] {
+            QTest::mouseClick(window.quitForm()->LOAD_BUTT, Qt::LeftButton);
+            QTest::mouseClick(window.quitForm()->loaderForm()->OPEN_FILE_BUTT, Qt::LeftButton);
+        });
+        return [] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr; };
     case Moment::NormalRun:
-    case Moment::FastRun: {
-        panel.controls.Speed_TIME.text = moment == Moment::NormalRun ? u"200"_s : u"16.667"_s;
+    case Moment::FastRun:
+    case Moment::ThirdMissingReading:
+    case Moment::FilteredSilentReading: {
+        const bool fast = moment == Moment::FastRun;
+        panel.controls.Speed_TIME.text = fast ? u"16.667"_s : moment == Moment::NormalRun ? u"200"_s : u"500"_s;
         shell::Speed_TIME_Click(panel);
         panel.controls.CONT_TIME_LIST.text = u"Continuous"_s;
         shell::CONT_TIME_LIST_Click(panel);
@@ -167,6 +237,13 @@ std::function<bool()> goTowards(Moment moment, shell::MDImain &window, QObject *
         });
         user->start(20);
         QTimer::singleShot(0, &window, [&window] { clickStart(window); });
+        if (moment == Moment::ThirdMissingReading || moment == Moment::FilteredSilentReading) {
+            const qsizetype missing = moment == Moment::ThirdMissingReading ? 2 : 1;
+            return [&panel, missing] {
+                return panel.link.isWaiting() && panel.state.runPhase == shell::RunPhase::NormalLoop
+                       && panel.status.lines().filter(u"No reading at"_s).size() == missing;
+            };
+        }
         const int records = moment == Moment::NormalRun ? 3 : 60;
         return [&panel, records] { return panel.state.RECORD_COUNT >= records; };
     }
@@ -186,10 +263,17 @@ int programMain(int argc, char *argv[])
     rt::setProgramFolder(folder);
     // Message boxes are recorded, except where a real one is the moment.
     std::optional<rt::MessageRecorder> messages;
-    if (moment == Moment::LinkTestBox)
+    if (realBoxes(moment))
         windows::installDialogs();
     else
         messages.emplace();
+    if (moment == Moment::LongLoad) {
+        if (!writeLongFile(longFilePath(folder)))
+            return 3;
+        rt::setOpenFileHandler([folder](const QString &, const QString &, const QString &) {
+            return longFilePath(folder);
+        });
+    }
     shell::Class1 link;
     QString lastWritten;
     link.setWriteTap([&lastWritten](const QString &command) { lastWritten = command; });
@@ -205,6 +289,7 @@ int programMain(int argc, char *argv[])
     // The watch fires inside the waits as well: it sets out once.
     bool setOut = false;
     std::function<bool()> reached;
+    QElapsedTimer endAsked;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
         if (!setOut) {
@@ -218,8 +303,18 @@ int programMain(int argc, char *argv[])
             return;
 
         watch.stop();
+        endAsked.start();
         if (send == Send::CloseWindow) {
             window.close();
+            return;
+        }
+        if (send == Send::WindowManager || send == Send::WindowManagerThenSignal) {
+            User::closeWindow(&window);
+            if (send == Send::WindowManagerThenSignal)
+                QTimer::singleShot(500, &app, [&window] {
+                    std::printf("up after the close: %s\n", window.isVisible() ? "yes" : "no");
+                    std::raise(SIGTERM);
+                });
             return;
         }
         std::raise(SIGTERM);
@@ -228,10 +323,13 @@ int programMain(int argc, char *argv[])
     });
     watch.start(5);
     const int code = app.exec();
+    std::printf("ended after: %lld ms\n", endAsked.isValid() ? endAsked.elapsed() : -1LL);
     if (messages) {
         for (const rt::Message &message : messages->messages())
             std::printf("message: %s\n", qPrintable(message.text));
     }
+    if (loader::Form_LD *form = window.quitForm()->loaderForm())
+        std::printf("loaded: %d records\n", form->state().LOAD_Grid.records());
     return code;
 }
 
@@ -355,6 +453,12 @@ private Q_SLOTS:
     void endsFromAnyMomentOfTheStartUp();
     void endsAtTheLinkTestsBox_data();
     void endsAtTheLinkTestsBox();
+    void aCloseMeetsARunEndingItself();
+    void cutsTheReadingWaitShort_data();
+    void cutsTheReadingWaitShort();
+    void cancelsALongLoad();
+    void endsWithTheFileDialogUp_data();
+    void endsWithTheFileDialogUp();
 };
 
 void TestEndSignals::theProgramItselfEndsOnASignal_data()
@@ -393,6 +497,9 @@ void TestEndSignals::endsAsItsCloseDoes_data()
     QTest::addColumn<QStringList>("simArguments");
     QTest::newRow("idle") << Moment::Idle << QStringList{};
     QTest::newRow("scan") << Moment::Scan << QStringList{u"--state"_s, kScannerState};
+    // Every reply 300 ms late, so the third pass is cut inside a wait.
+    QTest::newRow("scan, inside a pass")
+        << Moment::ScanInAPass << QStringList{u"--state"_s, kScannerState, u"--fault"_s, u"delay-ms=300"_s};
     // Every reply 300 ms late, so the read-back is long enough to cut.
     QTest::newRow("read-back") << Moment::ReadBack
                                << QStringList{u"--state"_s, kScannerState, u"--fault"_s, u"delay-ms=300"_s};
@@ -430,6 +537,13 @@ void TestEndSignals::endsAsItsCloseDoes()
         QCOMPARE(wire.count(u"rout:func scan"_s), 3);
         break;
     }
+    case Moment::ScanInAPass: {
+        // The pass cut short is not filed; the two before it are, whole.
+        QCOMPARE(wire.mid(wire.size() - 2), (QStringList{u"rout:func off"_s, u"SYST:LOC"_s}));
+        const QList<QByteArray> fields = scanDataFields(onlyFile(bench.folder, u"SCAN DATA"_s));
+        QCOMPARE(fields, QList<QByteArray>(2, kPassFields));
+        break;
+    }
     case Moment::ReadBack:
         // Ended where it was: the last channels were never asked, and no
         // scan began.
@@ -447,9 +561,9 @@ void TestEndSignals::endsAsItsCloseDoes()
             QCOMPARE(records, wire.count(u"read? buf"_s));
         } else {
             // The blocks before the last are whole; the last ends at the
-            // sample in hand (the instrument's rest of it is not read).
+            // sample in hand (the instrument's rest of it is not waited for).
             const qsizetype blocks = wire.count(u"val1?"_s);
-            QVERIFY2(records > 60 * (blocks - 1) && records <= 60 * blocks,
+            QVERIFY2(records >= 60 * (blocks - 1) && records <= 60 * blocks,
                      qPrintable(u"%1 records of %2 blocks"_s.arg(records).arg(blocks)));
             // The instrument's display and single readings come back before
             // it is released.
@@ -468,6 +582,10 @@ void TestEndSignals::endsAsItsCloseDoes()
     case Moment::AtIdentity:
     case Moment::AtDisplay2:
     case Moment::LinkTestBox:
+    case Moment::ThirdMissingReading:
+    case Moment::FilteredSilentReading:
+    case Moment::LongLoad:
+    case Moment::FileDialog:
         QFAIL("a moment of another test");
     }
 }
@@ -566,6 +684,99 @@ void TestEndSignals::endsAtTheLinkTestsBox()
     QVERIFY2(at > 0 && wire.indexOf(u"*SRE?"_s) > 0 && wire.indexOf(u"*SRE?"_s) < at,
              qPrintable(wire.join(u" | "_s)));
     QVERIFY2(wire.mid(at + 1) == QStringList{u"SYST:LOC"_s}, qPrintable(wire.join(u" | "_s)));
+}
+
+// The window manager's close comes while a run waits for its third
+// missing reading: the window system holds it until the wait is over, and
+// the run ends itself then, with a box. The close still ends the program,
+// and the instrument, handed back by the run's end, gets nothing more.
+void TestEndSignals::aCloseMeetsARunEndingItself()
+{
+    Bench bench({u"--fault"_s, u"silent-after=40"_s});
+    QVERIFY2(bench.ready(), qPrintable(bench.sim.errors()));
+    const Ended ended = bench.runProgram(Moment::ThirdMissingReading, Send::WindowManager);
+
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 0);
+    const QStringList &wire = ended.wire;
+    QVERIFY2(wire.count(u"read? buf"_s) > 3, qPrintable(wire.join(u" | "_s)));
+    QCOMPARE(wire.last(), u"SYST:LOC"_s);
+    QCOMPARE(wire.count(u"SYST:LOC"_s), 1);
+}
+
+void TestEndSignals::cutsTheReadingWaitShort_data()
+{
+    QTest::addColumn<int>("send");
+    QTest::newRow("signal") << int(Send::One);
+    QTest::newRow("close") << int(Send::CloseWindow);
+}
+
+// With the instrument's filter on a reading's wait is over ten seconds long;
+// on a silent line nothing will come. The end cuts the wait short: a
+// reading nobody will use is not waited for.
+void TestEndSignals::cutsTheReadingWaitShort()
+{
+    QFETCH(int, send);
+    Bench bench({u"--state"_s, u"filter=1"_s, u"--fault"_s, u"silent-after=40"_s});
+    QVERIFY2(bench.ready(), qPrintable(bench.sim.errors()));
+    const Ended ended = bench.runProgram(Moment::FilteredSilentReading, Send(send));
+
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 0);
+    const QRegularExpressionMatch after = QRegularExpression(u"ended after: (\\d+) ms"_s).match(ended.output);
+    QVERIFY2(after.hasMatch(), qPrintable(ended.output));
+    QVERIFY2(after.captured(1).toInt() < 10000, qPrintable(ended.output));
+    QVERIFY2(!ended.output.contains(u"message:"_s), qPrintable(ended.output));
+    QCOMPARE(ended.wire.last(), u"SYST:LOC"_s);
+    QCOMPARE(ended.wire.count(u"SYST:LOC"_s), 1);
+}
+
+// A signal while the loader reads a long file, its progress up: the load
+// is cancelled, not left going on after the end.
+void TestEndSignals::cancelsALongLoad()
+{
+    Bench bench({});
+    QVERIFY2(bench.ready(), qPrintable(bench.sim.errors()));
+    const Ended ended = bench.runProgram(Moment::LongLoad);
+
+    QVERIFY(ended.finished);
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 0);
+    const QRegularExpressionMatch loaded = QRegularExpression(u"loaded: (\\d+) records"_s).match(ended.output);
+    QVERIFY2(loaded.hasMatch(), qPrintable(ended.output));
+    QVERIFY2(loaded.captured(1).toInt() < kLongFileRecords, qPrintable(ended.output));
+    QVERIFY2(!ended.output.contains(u"message:"_s), qPrintable(ended.output));
+    QCOMPARE(ended.wire.last(), u"SYST:LOC"_s);
+    QCOMPARE(ended.wire.count(u"SYST:LOC"_s), 1);
+}
+
+// The Open File dialog waits for the user: the window manager's close of
+// the main window under it does nothing, as for any window under a modal
+// dialog; a signal ends the program at once all the same, the dialog
+// answered Cancel.
+void TestEndSignals::endsWithTheFileDialogUp_data()
+{
+    QTest::addColumn<int>("send");
+    QTest::newRow("signal") << int(Send::One);
+    QTest::newRow("the window manager's close, then a signal") << int(Send::WindowManagerThenSignal);
+}
+
+void TestEndSignals::endsWithTheFileDialogUp()
+{
+    QFETCH(int, send);
+    Bench bench({});
+    QVERIFY2(bench.ready(), qPrintable(bench.sim.errors()));
+    const Ended ended = bench.runProgram(Moment::FileDialog, Send(send));
+
+    QVERIFY(ended.finished);
+    if (Send(send) == Send::WindowManagerThenSignal)
+        QVERIFY2(ended.output.contains(u"up after the close: yes"_s), qPrintable(ended.output));
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 0);
+    QCOMPARE(ended.wire.last(), u"SYST:LOC"_s);
+    QCOMPARE(ended.wire.count(u"SYST:LOC"_s), 1);
 }
 
 int main(int argc, char *argv[])

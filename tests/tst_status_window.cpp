@@ -56,8 +56,6 @@ private Q_SLOTS:
     void randomData();
     void clearError_data();
     void clearError();
-    void quitReturnsToLocal_data();
-    void quitReturnsToLocal();
     void phrase_data();
     void phrase();
 
@@ -183,25 +181,6 @@ void TestStatusWindow::clearError()
     shell::Err_Clear_BUTT_Click(f.panel);
     QCOMPARE(f.sim.written, written);
     QCOMPARE(f.status.lines(), lines);
-}
-
-void TestStatusWindow::quitReturnsToLocal_data()
-{
-    QTest::addColumn<bool>("remote");
-    QTest::addColumn<QStringList>("wire");
-    QTest::newRow("link up") << true << QStringList{u"SYST:LOC"_s};
-    QTest::newRow("link down: nothing") << false << QStringList{};
-}
-
-void TestStatusWindow::quitReturnsToLocal()
-{
-    QFETCH(bool, remote);
-    QFETCH(QStringList, wire);
-    PanelFixture f;
-    QVERIFY(f.sim.open());
-    f.state.REMOTE_OK = remote;
-    shell::Quit_BUTT_Click(f.panel);
-    QCOMPARE(f.sim.wire(), wire);
 }
 
 void TestStatusWindow::phrase_data()

@@ -7,7 +7,6 @@
 #include "platform/twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -446,12 +445,6 @@ void SHOW_Form::mouseReleaseEvent(QMouseEvent *event)
     }
     m_pressed = Hit::None;
     m_pressedKey = -1;
-}
-
-void SHOW_Form::closeEvent(QCloseEvent *event)
-{
-    Q_EMIT closing();
-    event->accept();
 }
 
 } // namespace shell

@@ -65,13 +65,11 @@ Q_SIGNALS:
     void SAVE_CHK_Click();
     void CHK_COM_TF_Click();
     void Clear_DATA_BUTT_Click();
-    void closing();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     enum class Hit { None, Key, Shift, Start };

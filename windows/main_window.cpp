@@ -35,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QCoreApplication>
@@ -184,12 +185,6 @@ void MDImain::MDIForm_Load()
     windows::keepBackWheels(m_panel.link, [this](const QObject *control) {
         const auto *widget = qobject_cast<const QWidget *>(control);
         return widget && (widget == m_show || m_show->isAncestorOf(widget)) && !mayAsk(m_panel, Asker::PanelKey);
-    });
-    connect(m_show, &SHOW_Form::closing, this, [this] {
-        if (!m_unloaded) {
-            m_unloaded = true;
-            SHOW_Form_Unload(m_panel);
-        }
     });
 
     const int panelHeight = 5000;
@@ -374,7 +369,14 @@ void MDImain::closeBoxes()
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QDialog *>(top);
-        if (box && box->isVisible() && box->isModal())
+        if (!box || !box->isVisible())
+            continue;
+        // A long load's progress stops its load as its Cancel does (hidden
+        // alone, it would leave the load going on after the end); a box
+        // shown beside a run goes as the modal ones do.
+        if (auto *progress = qobject_cast<QProgressDialog *>(box))
+            Q_EMIT progress->canceled();
+        else
             box->reject();
     }
 }
@@ -387,8 +389,6 @@ void MDImain::endProgram()
 
 void MDImain::endingOver()
 {
-    // The ending sent the front panel's release already.
-    m_unloaded = true;
     close();
     if (m_exitWhenEnded)
         QCoreApplication::exit(0);

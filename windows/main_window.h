@@ -86,7 +86,8 @@ private:
     // window closes; after a signal or Quit the event loop ends too (after
     // a close it ends as the last window closes).
     void endingOver();
-    // Every box that waits for the user closes, as its OK or Cancel would.
+    // Every box up closes, as its OK or Cancel would; a long load's or
+    // plot's progress is cancelled.
     void closeBoxes();
     // A tick of Timer1: the lamp test, then the identification.
     void startUpTick();
@@ -119,7 +120,6 @@ private:
     QPointer<scan::Scan_Form> m_scan;  // the scanner window, while it is open
     bool m_noticeOpen = false;  // the run shows its notice (the user may have closed it)
     bool m_resizing = false;
-    bool m_unloaded = false;
     ProgramEnding *m_ending = nullptr;
     bool m_exitWhenEnded = false;  // a signal or Quit asked the end, not a close
 };

@@ -56,6 +56,21 @@ void User::wheel(QWidget *w, QPoint at)
     qApp->notify(window, &notch);
 }
 
+// The window system's entry for a close that the window manager asks,
+// which QtGui exports beside the platform plugins' interface: no test
+// function reaches it.
+class QWindowSystemInterface
+{
+public:
+    struct AsynchronousDelivery;
+    template <typename Delivery> static bool handleCloseEvent(QWindow *window);
+};
+
+void User::closeWindow(QWidget *w)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(windowOf(w));
+}
+
 QPoint twipsCentre(const QRect &twips)
 {
     return rt::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()).center();

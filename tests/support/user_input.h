@@ -25,6 +25,11 @@ struct User
     // One notch of the wheel, towards the user: spontaneous, so the widget
     // under it may take the focus.
     static void wheel(QWidget *w, QPoint at);
+    // The window manager's close of `w`'s window (its title bar's close
+    // button): queued as the window system queues it, held back with the
+    // user's input while the program's events run without it, and not
+    // delivered to a window a modal box blocks.
+    static void closeWindow(QWidget *w);
 };
 
 // The centre, in pixels, of a rectangle given in twips.
