@@ -120,6 +120,27 @@ StoreResult OK_BUTT_Click(Panel &p, const Form2Controls &f, const QString &progr
     return StoreResult::Stored;
 }
 
+bool openForLinkTest(Panel &p, int port, const QString &baudText, QString *why)
+{
+    Class1 &link = p.link;
+    const bool leaving = link.isOpen() && (port != link.port() || rt::toWhole(baudText) != link.baudRate());
+    link.Port(port);
+    if (!link.BaudRate(baudText)) {
+        if (why)
+            *why = QStringLiteral("no baud rate is chosen.");
+        return false;
+    }
+    // In remote operation as the program's end judges it.
+    if (leaving && (p.state.REMOTE_OK || link.talkedSinceOpen()))
+        send(p, QStringLiteral("SYST:LOC\\10"), Asker::LinkTest);
+    if (!link.Open()) {
+        if (why)
+            *why = link.lastErrorText();
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The link test's exchanges: the chosen port opened, the instrument's
@@ -130,15 +151,8 @@ std::optional<QString> askIdentity(Panel &p, const Form2Controls &f, QString *wh
 {
     const LinkTestScope test(p);
     Class1 &link = p.link;
-    link.Port(f.COM_PORT_LIST + 1);
-    if (!link.BaudRate(f.BuadRate_LIST)) {
-        *why = QStringLiteral("no baud rate is chosen.");
+    if (!openForLinkTest(p, f.COM_PORT_LIST + 1, f.BuadRate_LIST, why))
         return std::nullopt;
-    }
-    if (!link.Open()) {
-        *why = link.lastErrorText();
-        return std::nullopt;
-    }
 
     // The service-request mask is asked only to clear the instrument's
     // output; its answer, or its silence, changes nothing.

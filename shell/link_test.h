@@ -52,6 +52,16 @@ enum class StoreResult {
 StoreResult OK_BUTT_Click(Panel &p, const Form2Controls &f, const QString &programFolder,
                           QString *why = nullptr);
 
+// Opens `port` at the rate `baudText` names for a test of the link, in place
+// of the port open. The instrument on the open port, once talked to, goes
+// back to its own keys ("SYST:LOC") before that port is closed for another
+// port or rate: the program's end hands back only the instrument on the
+// port open then. A test of the same port at the same rate talks on to the
+// same instrument, which stays in remote operation. False when the text
+// names no rate (*why says so) or the port does not open (the channel's
+// reason in *why).
+bool openForLinkTest(Panel &p, int port, const QString &baudText, QString *why = nullptr);
+
 // "Connect": opens the chosen port, asks the instrument who it is, marks the
 // link as up, shows the answer, stores the settings and checks the rate.
 // Any failure (no port, no answer, an answer without content, a store that

@@ -57,8 +57,7 @@ std::optional<QString> testIdentity(Panel &p, const CommandTestControls &w)
 {
     const LinkTestScope test(p);
     Class1 &link = p.link;
-    link.Port(w.COM_LIST + 1);
-    if (!link.BaudRate(w.BR_LIST) || !link.Open())
+    if (!openForLinkTest(p, w.COM_LIST + 1, w.BR_LIST))
         return std::nullopt;
 
     // Clears whatever the instrument still had to say; its own answer, or

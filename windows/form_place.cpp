@@ -50,9 +50,14 @@ void openFormWindow(QWidget *owner, QWidget *form, QPoint topLeftTwips)
 void bringForward(QWidget *form)
 {
     if (QMdiSubWindow *sub = subWindowOf(form)) {
+        QMdiArea *area = sub->mdiArea();
+        // A window that closes leaves the work area at once, and is deleted
+        // once the events run: called forward meanwhile, it stays gone.
+        if (area && !area->subWindowList().contains(sub))
+            return;
         sub->showNormal();
         sub->raise();
-        if (QMdiArea *area = sub->mdiArea())
+        if (area)
             area->setActiveSubWindow(sub);
         return;
     }

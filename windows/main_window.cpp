@@ -54,6 +54,36 @@ constexpr int kHeight = 8750;
 // A press refused while the start-up identifies the instrument.
 constexpr char16_t kIdentifyingRefusal[] = u"Not now: the instrument is being identified.";
 
+// Shows a folder in the desktop's file manager; false when none can be
+// started. Qt then also warns on standard error, where a person does not
+// look (that no launcher was found, or that the platform opens no
+// documents): the caller says it in the status log instead, so the
+// warnings of a failed try are kept back; those of one that worked go out.
+QtMessageHandler g_beforeOpening = nullptr;
+QStringList g_openingWarnings;
+
+void holdWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_openingWarnings.append(text);
+    else
+        g_beforeOpening(type, context, text);
+}
+
+bool showFolder(const QString &folder)
+{
+    g_openingWarnings.clear();
+    g_beforeOpening = qInstallMessageHandler(holdWarnings);
+    const bool shown = QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    qInstallMessageHandler(g_beforeOpening);
+    if (shown) {
+        for (const QString &warning : std::as_const(g_openingWarnings))
+            qWarning().noquote() << warning;
+    }
+    g_openingWarnings.clear();
+    return shown;
+}
+
 // The open window of a kind, if any (a closed one may still await deletion).
 template <typename Form> Form *openForm(QObject *owner)
 {
@@ -136,9 +166,9 @@ void MDImain::buildMenus()
     openData->setObjectName(QStringLiteral("SSBS_LD"));
     connect(openData, &QAction::triggered, this, [this] {
         // Without a file manager (a bare desktop, a container) nothing
-        // opens, and only Qt's warning output would say so.
+        // opens, and the status log says so.
         const QString folder = m_programFolder + QStringLiteral("/SCAN DATA/");
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        if (!showFolder(folder))
             m_status.append(QStringLiteral("No file manager could be started to show the scan data: "
                                            "open the folder %1 by hand.")
                                 .arg(QDir::toNativeSeparators(folder)));

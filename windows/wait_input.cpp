@@ -1,8 +1,11 @@
 #include "windows/wait_input.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QShortcutEvent>
@@ -122,6 +125,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Show) {
+            keepMenuOff(watched);
+            return false;
+        }
         if (!isUserInput(type))
             return false;
         if (restOfARefusedGesture(event))
@@ -137,6 +144,17 @@ protected:
                    && wheelKeptBack(watched, static_cast<const QWheelEvent *>(event));
         }
         const WaitInput &rule = m_rules.back();
+        // A context menu would run a loop of its own inside the wait: none
+        // opens. The press it follows was judged already (one that a heard
+        // control let pass is refused where it reaches the control around
+        // it); the menu key taken by a heard control is refused here.
+        if (type == QEvent::ContextMenu) {
+            const auto *menu = static_cast<const QContextMenuEvent *>(event);
+            if (menu->reason() == QContextMenuEvent::Keyboard
+                && heard(rule, watched->isWindowType() ? controlUnder(watched, menu->pos()) : watched))
+                refuse(rule);
+            return true;
+        }
         // A press is judged where it reaches the window, before it gives the
         // focus to anything or brings a window forward; the rest of the
         // input reaches the control it is for, and is judged there.
@@ -154,7 +172,9 @@ protected:
                 refuse(rule);
             return true;
         }
-        if (heard(rule, watched))
+        // A shortcut acts as a press of a heard button would; one for
+        // anything else that is heard (a window, a menu's action) is refused.
+        if (type == QEvent::Shortcut ? heardButton(rule, watched) : heard(rule, watched))
             return false;
         // The wheel was judged at its window, which let it reach a control
         // heard in the wait; what of it climbs past that control to the
@@ -219,6 +239,36 @@ private:
     }
 
     static bool heard(const WaitInput &rule, const QObject *target) { return rule.heard && rule.heard(target); }
+
+    static bool heardButton(const WaitInput &rule, const QObject *target)
+    {
+        return qobject_cast<const QAbstractButton *>(target) && heard(rule, target);
+    }
+
+    // A menu that opens inside a wait (a heard window's system menu, a
+    // heard button's own) runs its loop there, if it runs one: the wait
+    // could not end before the menu does, while nobody can choose from it
+    // or close it, every click on it and Escape being refused. It never
+    // reaches the screen and closes as soon as the events run, which ends
+    // such a loop; inside a window's waits the user reads one refusal.
+    void keepMenuOff(QObject *watched)
+    {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!menu || !m_link.isWaiting())
+            return;
+        // Set before the menu's window is shown, it keeps the window off the
+        // screen, the menu shown as far as the program knows.
+        menu->setAttribute(Qt::WA_DontShowOnScreen);
+        QMetaObject::invokeMethod(
+            menu,
+            [menu] {
+                menu->hide();
+                menu->setAttribute(Qt::WA_DontShowOnScreen, false);
+            },
+            Qt::QueuedConnection);
+        if (!m_rules.empty())
+            refuse(m_rules.back());
+    }
 
     // A wheel turned inside a wait over anything the wait does not hear is
     // refused as a press is, and at the same point: before the window

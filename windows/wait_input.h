@@ -4,7 +4,9 @@
 // runs). Such waits run every event, so the window's Stop and Quit act
 // inside them; everything else of the user's is judged here:
 //
-//  - input to what the window hears acts at once;
+//  - input to what the window hears acts at once, but for what would open
+//    a loop of its own inside the wait: a context menu is refused, and a
+//    shortcut acts only on a heard button (as a press on it would);
 //  - a press on anything else (a mouse button, a key stroke, a touch) or a
 //    turn of the wheel over it is refused: `refused` is called once, and
 //    nothing on screen changes - no control goes down or turns, no window
@@ -17,6 +19,12 @@
 //    over, as the window system holds input in the other waits; so a
 //    gesture begun before a wait ends after it, and no control stays drawn
 //    pressed.
+//
+// No menu opens inside a wait, whatever opens it: a menu that shows there is
+// kept off the screen and closed at once (one refusal inside a window's
+// waits), so no menu's loop holds the wait. Message boxes and dialogs do
+// not open there either: the dialogs' seam (platform/dialogs.h) opens none
+// that waits while a window holds the line, and no heard control opens one.
 //
 // Outside a wait input goes as usual; held input goes first. A press that
 // its control refuses anyway for the moment (keepBackPresses) reaches it
