@@ -26,6 +26,16 @@ bool sendNow(Panel &p, const QString &command, Asker who)
     return mayTalk(p, who) && p.link.WriteNow(command);
 }
 
+bool inRemote(const Panel &p)
+{
+    return p.link.isOpen() && (p.state.REMOTE_OK || p.link.talkedSinceOpen()) && !p.link.handedBack();
+}
+
+bool handBack(Panel &p, Asker who)
+{
+    return inRemote(p) && sendNow(p, QString::fromUtf16(kBackToLocal), who);
+}
+
 std::optional<QString> ask(Panel &p, const QString &query, Asker who)
 {
     if (!send(p, query, who))

@@ -42,6 +42,17 @@ bool sendNow(Panel &p, const QString &command, Asker who = Asker::PanelKey);
 // held it back, it did not go out or no reply came.
 std::optional<QString> ask(Panel &p, const QString &query, Asker who = Asker::PanelKey);
 
+// Whether the instrument on the open port is in remote operation: the link
+// was established, or anything went out since the port was opened (the
+// start-up commands, a link test's), and it has not been handed back since.
+bool inRemote(const Panel &p);
+
+// Hands the instrument on the open port back to its own keys ("SYST:LOC")
+// when it is in remote operation, at once, as `who`: before its port is
+// closed for another, and at the program's end. False when nothing needed
+// to go or it did not go out.
+bool handBack(Panel &p, Asker who);
+
 // Whether `who` may talk to the instrument now; a refusal writes its status
 // line (never while the link is simply down).
 bool mayTalk(Panel &p, Asker who, LinkRule rule = LinkRule::Established);

@@ -130,9 +130,8 @@ bool openForLinkTest(Panel &p, int port, const QString &baudText, QString *why)
             *why = QStringLiteral("no baud rate is chosen.");
         return false;
     }
-    // In remote operation as the program's end judges it.
-    if (leaving && (p.state.REMOTE_OK || link.talkedSinceOpen()))
-        send(p, QStringLiteral("SYST:LOC\\10"), Asker::LinkTest);
+    if (leaving)
+        handBack(p, Asker::LinkTest);
     if (!link.Open()) {
         if (why)
             *why = link.lastErrorText();

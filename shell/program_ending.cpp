@@ -47,8 +47,7 @@ void ProgramEnding::handBackOnceFree()
     // port was opened (the start-up commands, a link test's), unless a run's
     // end handed it back already: it goes back to its own keys, last, at
     // once (whatever cut the last wait short, nothing owed is waited for).
-    if (p.link.isOpen() && (p.state.REMOTE_OK || p.link.talkedSinceOpen()) && !p.link.handedBack())
-        sendNow(p, QString::fromUtf16(kBackToLocal), Asker::Ending);
+    handBack(p, Asker::Ending);
     p.link.seal();
     Q_EMIT ended();
 }
