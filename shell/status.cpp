@@ -52,10 +52,10 @@ void Quit_BUTT_Click(Panel &p)
     send(p, QStringLiteral("SYST:LOC\\10"));
 }
 
-bool Text1_Change(const Panel &p)
+bool Text1_Change(Panel &p)
 {
-    return !p.timers.READ_Timer.isEnabled() && p.status.lineCount() == 1
-           && p.status.lines().front() == QStringView(kFetchSamplePhrase);
+    return p.status.lineCount() == 1 && p.status.lines().front() == QStringView(kFetchSamplePhrase)
+           && mayAsk(p, Asker::RawWindow);
 }
 
 } // namespace shell

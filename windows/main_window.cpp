@@ -50,8 +50,6 @@ constexpr int kLoadWidth = 12000;
 constexpr int kLoadHeight = 8670;
 constexpr int kWidth = 12050;
 constexpr int kHeight = 8750;
-// A press refused while the start-up identifies the instrument.
-constexpr char16_t kIdentifyingRefusal[] = u"Not now: the instrument is being identified.";
 
 // The open window of a kind, if any (a closed one may still await deletion).
 template <typename Form> Form *openForm(QObject *owner)
@@ -368,7 +366,7 @@ void MDImain::startUpTick()
 {
     const windows::InputDuringWaits input(
         m_panel.link, {.heard = [this](const QObject *target) { return target == m_quit->Quit_BUTT; },
-                       .refused = [this] { m_status.append(QString::fromUtf16(kIdentifyingRefusal)); }});
+                       .refused = [this] { mayAsk(m_panel, Asker::PanelKey); }});
     Timer1_Timer(m_panel);
 }
 
