@@ -16,7 +16,11 @@
 #include "shell/link_test.h"
 #include "shell/raw_command.h"
 #include "shell/status.h"
+#include "platform/program_folder.h"
 #include "support/run_fixture.h"
+#include "support/user_input.h"
+#include "windows/front_panel_window.h"
+#include "windows/main_window.h"
 
 #include <QtTest>
 
@@ -150,6 +154,7 @@ private Q_SLOTS:
     void askersInEachHolder_data();
     void askersInEachHolder();
     void identificationHoldsTheLine();
+    void pressDuringTheStartUpIdentification();
     void exchangeRefusesEveryoneElse();
     void lineFreedWhenTheHolderLetsGo();
     void normalRunRefusesWhatWouldDisturbIt_data();
@@ -227,6 +232,41 @@ void TestLineOwner::identificationHoldsTheLine()
     }
     QCoreApplication::processEvents();
     QCOMPARE(freed.count(), 1);
+}
+
+// The program starting on a slow line: a key pressed as a person presses
+// it while the start-up identification waits for a reply is refused with
+// the identification's one line, and sends nothing.
+void TestLineOwner::pressDuringTheStartUpIdentification()
+{
+    QTemporaryDir folder;
+    rt::setProgramFolder(folder.path());
+    const auto noFolder = qScopeGuard([] { rt::setProgramFolder({}); });
+    SimLink sim(sim::Faults{.delayMs = 100});
+    rt::MessageRecorder messages;
+    shell::MDImain window(sim.link, folder.path());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(sim.open());
+    Panel &p = window.panel();
+    const QPoint acv = twipsCentre(shell::SHOW_Form::keyRect(kAcvKey));
+    bool pressed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (pressed || !p.state.identifying || !sim.link.isWaiting())
+            return;
+        pressed = true;
+        User::press(window.showForm(), acv);
+        User::release(window.showForm(), acv);
+    });
+    user.start(2);
+    QTRY_VERIFY_WITH_TIMEOUT(pressed && !p.state.identifying && !p.timers.Timer1.isEnabled(), 10000);
+    QTRY_VERIFY(!sim.link.isWaiting());
+    user.stop();
+    QVERIFY(p.state.REMOTE_OK);  // identified all the same
+    QCOMPARE(p.status.lines().filter(u"Not now"_s), QStringList{QString::fromUtf16(shell::kIdentifyingRefusal)});
+    QCOMPARE(sim.written.filter(u"conf:volt:ac"_s, Qt::CaseInsensitive), QStringList());
 }
 
 // Inside one exchange's wait for its reply (a timer's tick, or input the
