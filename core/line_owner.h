@@ -8,9 +8,8 @@
 // The holder is read off the state each procedure keeps of itself (the run
 // phase, the scanner window's phase, the link test, the identification,
 // the channel's waits, the program's ending), so it is never out of step
-// with them. Procedures
-// that change who holds the line tell the owner (lineChanged), which is how
-// the ending learns that the line is free.
+// with them. Procedures that change who holds the line tell the owner
+// (lineChanged), which is how the ending learns that the line is free.
 
 #include <QObject>
 
@@ -28,16 +27,17 @@ enum class RunPhase;
 
 // Who holds the line.
 enum class Holder {
-    Idle,       // nobody: every asker may go ahead
-    Exchange,   // one exchange waits for its reply (a key's, the rate check, ...)
-    NormalRun,  // a START run that polls the instrument, from its name to its end
-    FastRun,    // a fast run: the instrument streams samples
-    DemoRun,    // a run of demonstration readings
-    Scan,       // the scanner window runs a scan
-    ReadBack,   // the scanner window reads the scanner's state back
-    LinkTest,   // Setting > Connect, or the raw-command window's TEST
+    Idle,            // nobody: every asker may go ahead
+    Exchange,        // one exchange waits for its reply (a key's, the rate check, ...);
+                     // whoever would talk inside any wait for a reply meets this row
+    NormalRun,       // a START run that polls the instrument, from its name to its end
+    FastRun,         // a fast run: the instrument streams samples
+    DemoRun,         // a run of demonstration readings
+    Scan,            // the scanner window runs a scan
+    ReadBack,        // the scanner window reads the scanner's state back
+    LinkTest,        // Setting > Connect, or the raw-command window's TEST
     Identification,  // the instrument is being identified (at start-up, after REL)
-    Ending,     // the program is ending
+    Ending,          // the program is ending
 };
 inline constexpr int kHolderCount = int(Holder::Ending) + 1;
 
