@@ -26,7 +26,11 @@ namespace {
 // - Nothing that stops the event thread for the user (a file dialog, the
 //   record-name box) opens while a run holds the line: the run would take
 //   no reading until it was answered.
-// - A plot works beside any run: it never holds the event thread long.
+// - The raw-command window only opens (its TEST and Input OK ask for
+//   themselves): a demonstration run, whose readings the user watches,
+//   keeps it shut.
+// - The identification asks its queries one after the other: nobody else's
+//   exchange comes between them.
 // - While the program ends only the holders letting go (a run finishing
 //   its pass, a scan its Stop) and the ending itself talk.
 struct Row
@@ -39,17 +43,18 @@ struct Row
 constexpr char Y = 'Y';
 constexpr char n = 'n';
 
-//                                                    Key ScWin Link Raw Name Open Plot Menu Stat Start Run Scan End
+//                                                       Key ScWin Link Raw RawW Name Menu Stat Start Run Scan End
 constexpr Row kRules[] = {
-    {Holder::Idle,      u"",                 {{Y,  Y,    Y,   Y,  Y,   Y,   Y,   Y,   Y,   Y,    Y,  Y,   Y}}},
-    {Holder::Exchange,  kBusyRefusal,        {{n,  n,    n,   n,  n,   n,   Y,   n,   n,   n,    n,  n,   n}}},
-    {Holder::NormalRun, kNormalRunRefusal,   {{Y,  n,    n,   n,  n,   n,   Y,   n,   Y,   Y,    Y,  n,   n}}},
-    {Holder::FastRun,   kStreamingRefusal,   {{n,  n,    n,   n,  n,   n,   Y,   n,   n,   n,    Y,  n,   n}}},
-    {Holder::DemoRun,   kDemoRunRefusal,     {{Y,  n,    n,   n,  n,   n,   Y,   n,   Y,   Y,    Y,  n,   n}}},
-    {Holder::Scan,      kScanRefusal,        {{n,  Y,    n,   n,  n,   n,   Y,   n,   n,   n,    n,  Y,   n}}},
-    {Holder::ReadBack,  kReadBackRefusal,    {{n,  Y,    n,   n,  n,   n,   Y,   n,   n,   n,    n,  Y,   n}}},
-    {Holder::LinkTest,  kLinkTestRefusal,    {{n,  n,    Y,   n,  n,   n,   Y,   n,   n,   n,    n,  n,   n}}},
-    {Holder::Ending,    kEndingRefusal,      {{n,  n,    n,   n,  n,   n,   n,   n,   n,   n,    Y,  Y,   Y}}},
+    {Holder::Idle,           u"",                  {{Y,  Y,    Y,   Y,  Y,   Y,   Y,   Y,   Y,    Y,  Y,   Y}}},
+    {Holder::Exchange,       kBusyRefusal,         {{n,  n,    n,   n,  Y,   n,   n,   n,   n,    n,  n,   n}}},
+    {Holder::NormalRun,      kNormalRunRefusal,    {{Y,  n,    n,   n,  Y,   n,   n,   Y,   Y,    Y,  n,   n}}},
+    {Holder::FastRun,        kStreamingRefusal,    {{n,  n,    n,   n,  Y,   n,   n,   n,   n,    Y,  n,   n}}},
+    {Holder::DemoRun,        kDemoRunRefusal,      {{Y,  n,    n,   n,  n,   n,   n,   Y,   Y,    Y,  n,   n}}},
+    {Holder::Scan,           kScanRefusal,         {{n,  Y,    n,   n,  Y,   n,   n,   n,   n,    n,  Y,   n}}},
+    {Holder::ReadBack,       kReadBackRefusal,     {{n,  Y,    n,   n,  Y,   n,   n,   n,   n,    n,  Y,   n}}},
+    {Holder::LinkTest,       kLinkTestRefusal,     {{n,  n,    Y,   n,  Y,   n,   n,   n,   n,    n,  n,   n}}},
+    {Holder::Identification, kIdentifyingRefusal,  {{n,  n,    n,   n,  Y,   n,   n,   n,   Y,    n,  n,   n}}},
+    {Holder::Ending,         kEndingRefusal,       {{n,  n,    n,   n,  n,   n,   n,   n,   n,    Y,  Y,   Y}}},
 };
 
 static_assert(std::size(kRules) == kHolderCount, "one row a holder");
@@ -80,6 +85,8 @@ Holder holderOf(const PanelState &state, bool waiting, bool demonstration)
         return Holder::LinkTest;
     if (state.scanRunning)
         return state.scanReadingBack ? Holder::ReadBack : Holder::Scan;
+    if (state.identifying)
+        return Holder::Identification;
     switch (state.runPhase) {
     case RunPhase::Idle:
     case RunPhase::Naming:  // the name box waits for the user, not the line
@@ -102,7 +109,7 @@ LineOwner::LineOwner(const PanelState &state, const PanelControls &controls, Dmm
 
 Holder LineOwner::holderBesideEnding() const
 {
-    return holderOf(m_state, m_link.isWaiting(), m_controls.CHK_COM_TF.checked);
+    return holderOf(m_state, m_link.isWaiting(), m_controls.Ran_CHK.checked);
 }
 
 Holder LineOwner::holder() const
@@ -110,12 +117,26 @@ Holder LineOwner::holder() const
     return m_ending ? Holder::Ending : holderBesideEnding();
 }
 
-bool LineOwner::allows(Asker asker, QString *line) const
+namespace {
+
+bool answer(Holder holder, Asker asker, QString *line)
 {
-    const Verdict v = verdict(holder(), asker);
+    const Verdict v = verdict(holder, asker);
     if (!v.allowed && line)
         *line = QString::fromUtf16(v.refusal.data(), qsizetype(v.refusal.size()));
     return v.allowed;
+}
+
+} // namespace
+
+bool LineOwner::allows(Asker asker, QString *line) const
+{
+    return answer(holder(), asker, line);
+}
+
+bool LineOwner::allowsExchange(Asker asker, QString *line) const
+{
+    return answer(m_link.isWaiting() ? Holder::Exchange : holder(), asker, line);
 }
 
 void LineOwner::askEnding()
@@ -154,17 +175,21 @@ void setRunPhase(Panel &p, RunPhase phase)
     p.owner.lineChanged();
 }
 
-LinkTestScope::LinkTestScope(Panel &p) : m_p(p), m_outer(!p.state.linkTesting)
+HoldScope::HoldScope(Panel &p, bool PanelState::*flag) : m_p(p), m_flag(flag), m_outer(!(p.state.*flag))
 {
-    p.state.linkTesting = true;
+    p.state.*flag = true;
 }
 
-LinkTestScope::~LinkTestScope()
+HoldScope::~HoldScope()
 {
     if (!m_outer)
         return;
-    m_p.state.linkTesting = false;
+    m_p.state.*m_flag = false;
     m_p.owner.lineChanged();
 }
+
+LinkTestScope::LinkTestScope(Panel &p) : HoldScope(p, &PanelState::linkTesting) {}
+
+IdentificationScope::IdentificationScope(Panel &p) : HoldScope(p, &PanelState::identifying) {}
 
 } // namespace shell

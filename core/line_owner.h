@@ -6,10 +6,10 @@
 // for every asker refused by the same holder.
 //
 // The holder is read off the state each procedure keeps of itself (the run
-// phase, the scanner window's phase, the link test, the channel's waits,
-// the program's ending), so it is never out of step with them. Procedures
-// that change who holds the line tell the owner (lineChanged), which is how
-// the ending learns that the line is free.
+// phase, the scanner window's phase, the link test, the identification,
+// the channel's waits, the program's ending), so it is never out of step
+// with them. Procedures that change who holds the line tell the owner
+// (lineChanged), which is how the ending learns that the line is free.
 
 #include <QObject>
 
@@ -27,15 +27,17 @@ enum class RunPhase;
 
 // Who holds the line.
 enum class Holder {
-    Idle,       // nobody: every asker may go ahead
-    Exchange,   // one exchange waits for its reply (a key's, the rate check, ...)
-    NormalRun,  // a START run that polls the instrument, from its name to its end
-    FastRun,    // a fast run: the instrument streams samples
-    DemoRun,    // a run of demonstration readings
-    Scan,       // the scanner window runs a scan
-    ReadBack,   // the scanner window reads the scanner's state back
-    LinkTest,   // Setting > Connect, or the raw-command window's TEST
-    Ending,     // the program is ending
+    Idle,            // nobody: every asker may go ahead
+    Exchange,        // one exchange waits for its reply (a key's, the rate check, ...);
+                     // whoever would talk inside any wait for a reply meets this row
+    NormalRun,       // a START run that polls the instrument, from its name to its end
+    FastRun,         // a fast run: the instrument streams samples
+    DemoRun,         // a run of demonstration readings
+    Scan,            // the scanner window runs a scan
+    ReadBack,        // the scanner window reads the scanner's state back
+    LinkTest,        // Setting > Connect, or the raw-command window's TEST
+    Identification,  // the instrument is being identified (at start-up, after REL)
+    Ending,          // the program is ending
 };
 inline constexpr int kHolderCount = int(Holder::Ending) + 1;
 
@@ -46,9 +48,8 @@ enum class Asker {
     ScannerWindow,  // opening the scanner window, which reads the scanner back
     LinkTest,       // Setting > Connect, the raw-command window's TEST
     RawCommand,     // the raw-command window's Input OK
+    RawWindow,      // opening the raw-command window ("fetch sample")
     RecordName,     // START's record-name box
-    LoaderOpen,     // the loader's Open File
-    LoaderPlot,     // the loader's Plot Graph and Plot Range
     Menus,          // the menus' commands, and every box or file dialog that
                     // stops the event thread to wait for the user
                     // (platform/dialogs.h asks with this one)
@@ -82,11 +83,12 @@ inline constexpr char16_t kScanRefusal[] = u"Not now: the scanner window is runn
 inline constexpr char16_t kReadBackRefusal[] =
     u"Not now: the scanner window is reading the scanner's state back; Quit ends it.";
 inline constexpr char16_t kLinkTestRefusal[] = u"Not now: the link to the instrument is being tested.";
+inline constexpr char16_t kIdentifyingRefusal[] = u"Not now: the instrument is being identified.";
 inline constexpr char16_t kEndingRefusal[] = u"Not now: the program is ending.";
 
 // Who holds the line in this state. `waiting` is whether the channel waits
-// for a reply; `demonstration` whether the panel makes demonstration
-// readings ("Random Data").
+// for a reply; `demonstration` whether demonstration readings are chosen
+// (Ran_CHK, which "Random Data" sets).
 Holder holderOf(const PanelState &state, bool waiting, bool demonstration);
 
 class LineOwner : public QObject
@@ -102,6 +104,11 @@ public:
 
     // Whether `asker` may go ahead now; the refusal's line is in `*line`.
     bool allows(Asker asker, QString *line = nullptr) const;
+    // Whether `asker` may start an exchange now: as allows(), but while
+    // the channel waits for a reply the Exchange row answers, whoever
+    // holds the line, since nobody's exchange starts inside another's wait
+    // (its reply would answer the wrong query).
+    bool allowsExchange(Asker asker, QString *line = nullptr) const;
 
     // The program's end was asked: from now on only the holders letting go
     // of the line and the ending itself talk.
@@ -138,18 +145,34 @@ bool mayAsk(Panel &p, Asker asker);
 // that lets go of the line.
 void setRunPhase(Panel &p, RunPhase phase);
 
-// A link test holds the line while this lives.
-class LinkTestScope
+// A procedure that holds the line while this lives, by one flag of the
+// panel's state; the outermost scope lets go and tells the owner.
+class HoldScope
 {
 public:
-    explicit LinkTestScope(Panel &p);
-    ~LinkTestScope();
-    LinkTestScope(const LinkTestScope &) = delete;
-    LinkTestScope &operator=(const LinkTestScope &) = delete;
+    HoldScope(Panel &p, bool PanelState::*flag);
+    ~HoldScope();
+    HoldScope(const HoldScope &) = delete;
+    HoldScope &operator=(const HoldScope &) = delete;
 
 private:
     Panel &m_p;
+    bool PanelState::*m_flag;
     bool m_outer;
+};
+
+// A link test holds the line while this lives.
+class LinkTestScope : public HoldScope
+{
+public:
+    explicit LinkTestScope(Panel &p);
+};
+
+// The identification holds the line while this lives.
+class IdentificationScope : public HoldScope
+{
+public:
+    explicit IdentificationScope(Panel &p);
 };
 
 } // namespace shell

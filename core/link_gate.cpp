@@ -6,14 +6,12 @@ namespace shell {
 
 bool mayTalk(Panel &p, Asker who, LinkRule rule)
 {
-    // Nobody's exchange starts inside another's wait for its reply.
-    if (p.link.isWaiting()) {
-        p.status.append(QString::fromUtf16(kBusyRefusal));
+    QString refusal;
+    if (!p.owner.allowsExchange(who, &refusal)) {
+        p.status.append(refusal);
         return false;
     }
-    if (who == Asker::PanelKey && rule == LinkRule::Established && !p.state.REMOTE_OK)
-        return false;
-    return mayAsk(p, who);
+    return who != Asker::PanelKey || rule != LinkRule::Established || p.state.REMOTE_OK;
 }
 
 bool send(Panel &p, const QString &command, Asker who, LinkRule rule)

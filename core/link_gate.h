@@ -1,13 +1,10 @@
 #pragma once
 // The one gate to the instrument. Every exchange of the panel's procedures
 // passes here, and goes out only when the line's owner (core/line_owner.h)
-// lets its asker talk, and when:
-//
-//  - nobody's exchange waits for its reply (the reply would answer the
-//    wrong query);
-//  - for a panel key, the link is established (REMOTE_OK): while it is
-//    down the command and the reading of its reply are skipped without a
-//    word.
+// lets its asker start an exchange (never inside another's wait for its
+// reply), and, for a panel key, when the link is established (REMOTE_OK):
+// while it is down the command and the reading of its reply are skipped
+// without a word.
 //
 // A refusal by the owner is one status line (no message box, which would
 // hold up whatever holds the line).
@@ -53,8 +50,8 @@ bool inRemote(const Panel &p);
 // to go or it did not go out.
 bool handBack(Panel &p, Asker who);
 
-// Whether `who` may talk to the instrument now; a refusal writes its status
-// line (never while the link is simply down).
+// Whether `who` may talk to the instrument now; the owner's refusal writes
+// its status line, a link simply down none.
 bool mayTalk(Panel &p, Asker who, LinkRule rule = LinkRule::Established);
 
 // The commands sent each time the port is opened at start-up, in order.

@@ -9,7 +9,10 @@ PanelParts::PanelParts(shell::Class1 &link)
     QObject::connect(&link, &shell::Class1::waitsOver, &owner, &shell::LineOwner::lineChanged);
     QObject::connect(&link, &shell::Class1::problem, &status, &shell::StatusLog::append);
     QObject::connect(&link, &shell::Class1::lineLost, &status, [this] { ::lineLost(panel); });
-    rt::setLineHold(this, {[this] { return !owner.allows(shell::Asker::Menus); },
+    rt::setLineHold(this, {[this] {
+                               QString line;
+                               return owner.allows(shell::Asker::Menus, &line) ? QString() : line;
+                           },
                            [this](const QString &line) { status.append(line); },
                            [this] { return owner.endingAsked(); }});
 }

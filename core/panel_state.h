@@ -118,6 +118,7 @@ struct PanelState
     bool scanRunning = false;     // the scanner window holds the channel (its read-back or a scan run)
     bool scanReadingBack = false; // ... and it is the read-back
     bool linkTesting = false;     // Setting > Connect or the raw-command window's TEST holds the channel
+    bool identifying = false;     // the identification (RDX_INF_TEST) holds the channel
     qint32 START_SECS = 0;        // seconds since midnight at the start of the run
     qint32 ELAPSED_SECS = 0;      // seconds since the start of the run
     double extTriggerOrigin = -1; // seconds since midnight when the external trigger began; -1 = unknown

@@ -74,8 +74,9 @@ struct PlotPace
     std::function<void(int percent)> report;
 
     bool cancelled() const { return cancel || stop.stop_requested(); }
-    // True once cancelled.
-    bool reached(double done) const
+    // Reports the progress `done` (0 to 1), and answers whether the plot
+    // was cancelled.
+    bool cancelledAt(double done) const
     {
         if (report)
             report(int(std::clamp(done, 0.0, 1.0) * 100));
@@ -297,7 +298,7 @@ std::optional<std::array<DisplayValues, 2>> convertRows(const PlotPace &pace, co
         // No more threads to be had: the plot's thread does the rest.
     }
     while (work())
-        if (slices > 1 && pace.reached(double(done) / slices))
+        if (slices > 1 && pace.cancelledAt(double(done) / slices))
             stop = true;
     helpers.clear();  // joined
     if (failure)
@@ -353,7 +354,7 @@ PlotResult makePlot(const PlotInput &in, const PlotPace &pace)
     PlotResult out;
     out.cancelled = true;
     const qsizetype rows = in.rows();
-    if (pace.reached(0))
+    if (pace.cancelledAt(0))
         return out;
     auto [x, y1, y2] = newValueLists(rows + 1, rows >= in.besideFrom);
     if (pace.cancelled())
@@ -371,7 +372,7 @@ PlotResult makePlot(const PlotInput &in, const PlotPace &pace)
             x[i + 1] = in.start + double(i) * in.step;
     }
     const auto values = convertRows(pace, {in, whole ? x.data() + 1 : nullptr, y1.data() + 1, y2.data() + 1});
-    if (!values || pace.reached(1))
+    if (!values || pace.cancelledAt(1))
         return out;
     if (!whole)
         y1[0] = y1[1];
@@ -477,7 +478,7 @@ void startPlot(Loader &ld, PlotInput in)
     const qint64 progressAfter = ld.progressAfter.count();
     try {
         ld.plotThread = std::jthread([&ld, input, progressAfter](std::stop_token stop) {
-            rt::behindTheWindow();  // and its helpers with it
+            rt::lowerThreadPriority();  // and its helpers with it
             QElapsedTimer clock;
             clock.start();
             int shown = -1;

@@ -111,8 +111,8 @@ void messageBoxAfterwards(const QString &text, const QString &title, MessageIcon
 
 QString openFileName(const QString &caption, const QString &folder, const QString &filter)
 {
-    if (lineHeld()) {
-        refuse(QString::fromUtf16(kFileDialogRefusal));
+    if (const QString line = lineHoldRefusal(); !line.isEmpty()) {
+        refuse(line);
         return {};
     }
     if (openFileHandler())
@@ -124,8 +124,8 @@ QString openFileName(const QString &caption, const QString &folder, const QStrin
 
 bool askOkCancel(const Message &question, const QuestionHandler &answer)
 {
-    if (lineHeld()) {
-        refuse(questionRefusal(question));
+    if (const QString line = lineHoldRefusal(); !line.isEmpty()) {
+        refuse(questionRefusal(line, question));
         return false;
     }
     if (answer)
@@ -137,11 +137,9 @@ bool askOkCancel(const Message &question, const QuestionHandler &answer)
     return false;
 }
 
-QString questionRefusal(const Message &question)
+QString questionRefusal(const QString &holderLine, const Message &question)
 {
-    return QStringLiteral("Not now: a run or a scan holds the instrument, so \"%1\" was answered Cancel; "
-                          "stop it first.")
-        .arg(question.text);
+    return QStringLiteral("%1 \"%2\" was answered Cancel.").arg(holderLine, question.text);
 }
 
 void setLineHold(const void *owner, LineHold hold)
@@ -155,10 +153,14 @@ void clearLineHold(const void *owner)
     std::erase_if(lineHolds(), [owner](const HeldBy &held) { return held.owner == owner; });
 }
 
-bool lineHeld()
+QString lineHoldRefusal()
 {
-    return !lineHolds().empty() && lineHolds().back().hold.held && lineHolds().back().hold.held();
+    if (lineHolds().empty() || !lineHolds().back().hold.refusal)
+        return {};
+    return lineHolds().back().hold.refusal();
 }
+
+bool lineHeld() { return !lineHoldRefusal().isEmpty(); }
 
 void setRealDialogs(MessageHandler messages, OpenFileHandler openFile, QuestionHandler questions)
 {

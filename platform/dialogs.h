@@ -6,10 +6,10 @@
 // While a run holds the line to the instrument (a measurement run, a scan,
 // the scanner's read-back) nothing here stops the program to wait for the
 // user: a message box shows without waiting for its OK, and a question or a
-// file dialog is not opened at all; its refusal is one status line. Who
-// holds the line is known further up: the panel asks the line's owner
-// (core/line_owner.h) and puts the rule's two functions in place
-// (setLineHold).
+// file dialog is not opened at all; its refusal is one status line, the
+// holder's own. Who holds the line and what it says is known further up:
+// the panel asks the line's owner (core/line_owner.h) and puts the rule's
+// two functions in place (setLineHold).
 
 #include <QString>
 #include <QStringList>
@@ -63,25 +63,28 @@ using QuestionHandler = std::function<bool(const Message &)>;
 // line.
 bool askOkCancel(const Message &question, const QuestionHandler &answer = {});
 
-// The status lines of a refusal while a run holds the line.
-inline constexpr char16_t kFileDialogRefusal[] =
-    u"Not now: a run or a scan holds the instrument; stop it before choosing a file.";
-QString questionRefusal(const Message &question);
+// The status line of a question refused with `holderLine`, the line of
+// whoever holds the line: it says the question was answered Cancel.
+QString questionRefusal(const QString &holderLine, const Message &question);
 
-// Whether a run holds the line, and the rule itself: `held` says whether
-// one does now, `refused` writes a refusal's status line, `ending` whether
-// the program is ending. `owner` marks whose they are. The newest rule in
-// place counts; when its owner takes it away the one before counts again (a
-// second panel that comes and goes).
+// Whether a run holds the line, and the rule itself: `refusal` gives the
+// status line of whoever holds the line now and keeps a waiting dialog
+// shut, "" when nobody does; `refused` writes a refusal's status line;
+// `ending` says whether the program is ending. `owner` marks whose they
+// are. The newest rule in place counts; when its owner takes it away the
+// one before counts again (a second panel that comes and goes).
 struct LineHold
 {
-    std::function<bool()> held;
+    std::function<QString()> refusal;
     std::function<void(const QString &line)> refused;
     std::function<bool()> ending;
 };
 void setLineHold(const void *owner, LineHold hold);
 void clearLineHold(const void *owner);
 bool lineHeld();
+// The status line of a refused file dialog now ("" while nobody holds the
+// line): the holder's own line.
+QString lineHoldRefusal();
 
 // The real dialogs, which the windows put in place (windows/dialogs_window.h).
 // Until then a message goes to the program's warning output, a question is

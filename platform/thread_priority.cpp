@@ -17,7 +17,7 @@ namespace {
 constexpr int kNicer = 10;
 } // namespace
 
-void behindTheWindow()
+void lowerThreadPriority()
 {
 #ifdef Q_OS_LINUX
     // On Linux niceness is each thread's own, named by its thread id.

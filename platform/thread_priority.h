@@ -6,10 +6,10 @@
 
 namespace rt {
 
-// Puts the calling thread behind the window's: the system runs it when the
-// window's thread has nothing to do, or beside it on another core. Threads
-// it starts afterwards inherit the place. Only advice: where the system
-// has no such rule, nothing happens.
-void behindTheWindow();
+// Lowers the calling thread's priority below the window's thread: the
+// system runs it when the window's thread has nothing to do, or beside it
+// on another core. Threads it starts afterwards inherit the priority. Only
+// advice: where the system has no such rule, nothing happens.
+void lowerThreadPriority();
 
 } // namespace rt

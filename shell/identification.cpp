@@ -569,9 +569,13 @@ void RDX_INF_TEST(Panel &p)
     p.state.reading1Shown = false;  // display 1 gets the glyphs "O", or 000000.0
     display::DisplayModel::Batch batch(p.display);
     QString display2Function;
-    const bool answered = askIdentity(p) && askFilter(p) && askScanner(p) && askTriggerSource(p)
-                          && askDisplay2(p, &display2Function)
-                          && askDisplay1(p, display2Function == u"NON");
+    bool answered = false;
+    {
+        // Its queries one after the other, nobody else's between them.
+        const IdentificationScope holding(p);
+        answered = askIdentity(p) && askFilter(p) && askScanner(p) && askTriggerSource(p)
+                   && askDisplay2(p, &display2Function) && askDisplay1(p, display2Function == u"NON");
+    }
     p.controls.touch();
     // Cut by the program's end: it neither failed nor goes on.
     if (!answered && p.owner.endingAsked())

@@ -47,10 +47,10 @@ void Err_Clear_BUTT_Click(Panel &p)
         p.status.append(replyText(*reply));
 }
 
-bool Text1_Change(const Panel &p)
+bool Text1_Change(Panel &p)
 {
-    return !p.timers.READ_Timer.isEnabled() && p.status.lineCount() == 1
-           && p.status.lines().front() == QStringView(kFetchSamplePhrase);
+    return p.status.lineCount() == 1 && p.status.lines().front() == QStringView(kFetchSamplePhrase)
+           && mayAsk(p, Asker::RawWindow);
 }
 
 } // namespace shell

@@ -37,8 +37,8 @@ void Clear_BUTT_Click(Panel &p);
 void Err_Clear_BUTT_Click(Panel &p);
 
 // The log changed: true when the raw-command window is to open, that is when
-// no run is timed (READ_Timer disabled) and the whole log text is exactly
-// the phrase.
-bool Text1_Change(const Panel &p);
+// the whole log text is exactly the phrase and the line's owner lets the
+// window open (a refusal is a line under the phrase).
+bool Text1_Change(Panel &p);
 
 } // namespace shell

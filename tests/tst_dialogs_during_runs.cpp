@@ -195,47 +195,55 @@ void TestDialogsDuringRuns::nothingWaitsWhileARunHoldsTheLine_data()
     QTest::addColumn<QString>("box");         // the box shown, if one is
     QTest::addColumn<QString>("statusLine");  // the refusal written, if one is
 
-    const QString fileRefused = QString::fromUtf16(rt::kFileDialogRefusal);
-    const QString overwriteRefused =
-        rt::questionRefusal({u"File exists,rewrite existed ini file?"_s, u"File exists"_s,
-                             rt::MessageIcon::Exclamation});
-    // Stands for the refusal line of the run that holds the line.
-    const QString runsOwnLine = u"(the run's own refusal)"_s;
+    // A refused dialog says who holds the line, as every refusal by it.
+    const auto fileRefused = [](Holder holder) {
+        switch (holder) {
+        case Holder::NormalRun: return QString::fromUtf16(shell::kNormalRunRefusal);
+        case Holder::FastRun: return QString::fromUtf16(shell::kStreamingRefusal);
+        case Holder::Scan: return QString::fromUtf16(shell::kScanRefusal);
+        }
+        return QString();
+    };
+    const auto overwriteRefused = [&](Holder holder) {
+        return u"%1 \"File exists,rewrite existed ini file?\" was answered Cancel."_s.arg(fileRefused(holder));
+    };
+    // HoldersLine: the start itself is refused by the line's owner.
+    enum Refused { None, File, Overwrite, HoldersLine };
+    const auto line = [&](Refused refused, Holder holder) {
+        return refused == File || refused == HoldersLine ? fileRefused(holder) : refused == Overwrite ? overwriteRefused(holder) : QString();
+    };
     struct Row
     {
         const char *name;
         Action action;
         QString box;
-        QString statusLine;
+        Refused statusLine;
         QString boxDuringScan;  // the scanner's own procedures stand back during its scan
-        QString statusLineDuringScan;
+        Refused statusLineDuringScan;
     };
     const Row rows[] = {
         // The scan's start is refused by the line's owner: the run's own line.
-        {"Scan", Action::ScanButton, {}, runsOwnLine, {}, {}},
-        {"Step", Action::StepButton, {}, runsOwnLine, {}, {}},
-        {"Load ScanBox Status", Action::LoadSetup, {}, fileRefused, {}, {}},
-        {"Save ScanBox Status over a file", Action::SaveSetupOver, {}, overwriteRefused, {}, {}},
-        {"Save ScanBox Status without a name", Action::SaveSetupNoName, u"The input name is error."_s, {}, {},
-         {}},
-        {"scan data name box without a name", Action::ScanDataNoName, u"The Input Name Err"_s, {},
-         u"The Input Name Err"_s, {}},
-        {"loader Open", Action::LoaderOpen, {}, fileRefused, {}, fileRefused},
-        {"loader plot of nothing", Action::LoaderPlotNothing, u"The Grid is no data"_s, {},
-         u"The Grid is no data"_s, {}},
-        {"raw command of nothing", Action::RawCommandNothing, u"PLZ Input Command"_s, {},
-         u"PLZ Input Command"_s, {}},
-    };
-    const auto lineOf = [&](const QString &line, const char16_t *runsOwn) {
-        return line == runsOwnLine ? QString::fromUtf16(runsOwn) : line;
+        {"Scan", Action::ScanButton, {}, HoldersLine, {}, None},
+        {"Step", Action::StepButton, {}, HoldersLine, {}, None},
+        {"Load ScanBox Status", Action::LoadSetup, {}, File, {}, None},
+        {"Save ScanBox Status over a file", Action::SaveSetupOver, {}, Overwrite, {}, None},
+        {"Save ScanBox Status without a name", Action::SaveSetupNoName, u"The input name is error."_s, None, {},
+         None},
+        {"scan data name box without a name", Action::ScanDataNoName, u"The Input Name Err"_s, None,
+         u"The Input Name Err"_s, None},
+        {"loader Open", Action::LoaderOpen, {}, File, {}, File},
+        {"loader plot of nothing", Action::LoaderPlotNothing, u"The Grid is no data"_s, None,
+         u"The Grid is no data"_s, None},
+        {"raw command of nothing", Action::RawCommandNothing, u"PLZ Input Command"_s, None,
+         u"PLZ Input Command"_s, None},
     };
     for (const Row &row : rows) {
         QTest::addRow("normal run: %s", row.name)
-            << Holder::NormalRun << row.action << row.box << lineOf(row.statusLine, shell::kNormalRunRefusal);
+            << Holder::NormalRun << row.action << row.box << line(row.statusLine, Holder::NormalRun);
         QTest::addRow("fast run: %s", row.name)
-            << Holder::FastRun << row.action << row.box << lineOf(row.statusLine, shell::kStreamingRefusal);
+            << Holder::FastRun << row.action << row.box << line(row.statusLine, Holder::FastRun);
         QTest::addRow("scan: %s", row.name)
-            << Holder::Scan << row.action << row.boxDuringScan << row.statusLineDuringScan;
+            << Holder::Scan << row.action << row.boxDuringScan << line(row.statusLineDuringScan, Holder::Scan);
     }
 }
 
@@ -325,7 +333,7 @@ void TestDialogsDuringRuns::theNewestPanelsRuleCounts()
     }
     QVERIFY(rt::lineHeld());
     rt::openFileName(u"Open"_s, {}, {});
-    QCOMPARE(first.status.lines(), QStringList{QString::fromUtf16(rt::kFileDialogRefusal)});
+    QCOMPARE(first.status.lines(), QStringList{QString::fromUtf16(shell::kNormalRunRefusal)});
     first.state.runPhase = RunPhase::Idle;
     QVERIFY(!rt::lineHeld());
 }

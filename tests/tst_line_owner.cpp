@@ -1,6 +1,8 @@
-// The one owner of the instrument's line. First its table, read through the
-// state the procedures keep: for every holder, every asker goes ahead or is
-// refused with that holder's one status line. Then a normal run on the
+// The one owner of the instrument's line. First its table, through the
+// procedures that ask it: in each holder's state, as the procedures leave
+// it, every asker's own procedure either does its part (its command on the
+// wire, its window open, its file dialog asked) or is refused with that
+// holder's one status line and sends nothing. Then a normal run on the
 // simulated instrument with each asker that would disturb it tried in the
 // middle of it: each is refused with one line, nothing of theirs reaches
 // the wire, the records keep their function and follow the run's clock.
@@ -9,9 +11,16 @@
 #include "core/link_gate.h"
 #include "keys/key_dispatcher.h"
 #include "keys/shift_key.h"
+#include "platform/dialogs.h"
+#include "shell/identification.h"
 #include "shell/link_test.h"
 #include "shell/raw_command.h"
+#include "shell/status.h"
+#include "platform/program_folder.h"
 #include "support/run_fixture.h"
+#include "support/user_input.h"
+#include "windows/front_panel_window.h"
+#include "windows/main_window.h"
 
 #include <QtTest>
 
@@ -24,95 +33,116 @@ using shell::Holder;
 using shell::RunPhase;
 
 Q_DECLARE_METATYPE(Holder)
-Q_DECLARE_METATYPE(Asker)
 
 namespace {
 
-constexpr Asker kAskers[] = {
-    Asker::PanelKey,   Asker::ScannerWindow, Asker::LinkTest, Asker::RawCommand, Asker::RecordName,
-    Asker::LoaderOpen, Asker::LoaderPlot,    Asker::Menus,    Asker::StatusWindow, Asker::StartUp,
-    Asker::Run,        Asker::Scanner,       Asker::Ending,
-};
-static_assert(std::size(kAskers) == shell::kAskerCount);
+constexpr int kAcvKey = 0;  // the first of the function keys
 
-const char *askerName(Asker a)
+// The user's askers, each by its own procedure.
+enum class Try { PanelKey, ClearError, RawInput, RawWindow, FileDialog };
+
+constexpr Try kTries[] = {Try::PanelKey, Try::ClearError, Try::RawInput, Try::RawWindow, Try::FileDialog};
+
+const char *tryName(Try t)
 {
-    switch (a) {
-    case Asker::PanelKey: return "panel key";
-    case Asker::ScannerWindow: return "scanner window";
-    case Asker::LinkTest: return "link test";
-    case Asker::RawCommand: return "raw command";
-    case Asker::RecordName: return "record-name box";
-    case Asker::LoaderOpen: return "loader Open";
-    case Asker::LoaderPlot: return "loader plot";
-    case Asker::Menus: return "menus";
-    case Asker::StatusWindow: return "status window";
-    case Asker::StartUp: return "start-up";
-    case Asker::Run: return "run";
-    case Asker::Scanner: return "scanner";
-    case Asker::Ending: return "ending";
+    switch (t) {
+    case Try::PanelKey: return "ACV key";
+    case Try::ClearError: return "Clear Error";
+    case Try::RawInput: return "raw command's Input OK";
+    case Try::RawWindow: return "\"fetch sample\"";
+    case Try::FileDialog: return "a file dialog";
     }
     return "?";
 }
 
-// A holder as the procedures leave the state while they hold the line, the
-// askers it lets go ahead, and the line of every refusal.
-struct HolderRow
+// Runs the asker's procedure; true when it did its part.
+bool tryIt(RunFixture &t, Try what)
+{
+    Panel &p = t.f.panel;
+    const qsizetype before = t.f.sim.written.size();
+    const auto sent = [&](const QString &command) {
+        return !t.f.sim.written.mid(before).filter(command).isEmpty();
+    };
+    switch (what) {
+    case Try::PanelKey:
+        keys::BUTT1_IMG_MouseDown(p, kAcvKey);
+        keys::BUTT1_IMG_MouseUp(p, kAcvKey);
+        return p.state.MODE1 == u"ACV"_s;  // a demonstration run's key sends nothing
+    case Try::ClearError:
+        shell::Err_Clear_BUTT_Click(p);
+        return sent(u"syst:err?"_s);
+    case Try::RawInput: {
+        shell::CommandTestControls raw;
+        raw.locked = true;
+        raw.IN_COMM = u"*CLS"_s;
+        shell::INPUT_BUTT_Click(p, raw);
+        return sent(u"*CLS"_s);
+    }
+    case Try::RawWindow: {
+        const QStringList kept = t.f.status.lines();
+        t.f.status.clear();
+        t.f.status.append(QString::fromUtf16(shell::kFetchSamplePhrase));
+        const bool opens = shell::Text1_Change(p);
+        // The log as it was, with the refusal, if any, after it.
+        const QStringList after = t.f.status.lines().mid(1);
+        t.f.status.clear();
+        for (const QString &line : kept + after)
+            t.f.status.append(line);
+        return opens;
+    }
+    case Try::FileDialog: {
+        bool asked = false;
+        rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) {
+            asked = true;
+            return QString();
+        });
+        rt::openFileName(u"Open"_s, {}, {});
+        rt::setOpenFileHandler({});
+        return asked;
+    }
+    }
+    return false;
+}
+
+// A holder as its procedures leave the panel, the askers it lets do their
+// part, and the one line of every refusal.
+struct HolderCase
 {
     const char *name;
     Holder holder;
-    std::function<void(PanelFixture &)> take;
-    std::initializer_list<Asker> allowed;
+    std::function<void(RunFixture &)> take;
+    std::initializer_list<Try> acting;
     const char16_t *refusal;
 };
 
-const HolderRow kHolders[] = {
-    {"idle", Holder::Idle, [](PanelFixture &) {},
-     {Asker::PanelKey, Asker::ScannerWindow, Asker::LinkTest, Asker::RawCommand, Asker::RecordName,
-      Asker::LoaderOpen, Asker::LoaderPlot, Asker::Menus, Asker::StatusWindow, Asker::StartUp, Asker::Run,
-      Asker::Scanner, Asker::Ending},
-     u""},
-    {"START's name box", Holder::Idle, [](PanelFixture &f) { f.state.runPhase = RunPhase::Naming; },
-     {Asker::PanelKey, Asker::ScannerWindow, Asker::LinkTest, Asker::RawCommand, Asker::RecordName,
-      Asker::LoaderOpen, Asker::LoaderPlot, Asker::Menus, Asker::StatusWindow, Asker::StartUp, Asker::Run,
-      Asker::Scanner, Asker::Ending},
-     u""},
-    {"normal run", Holder::NormalRun, [](PanelFixture &f) { f.state.runPhase = RunPhase::NormalLoop; },
-     {Asker::PanelKey, Asker::LoaderPlot, Asker::StatusWindow, Asker::StartUp, Asker::Run},
-     shell::kNormalRunRefusal},
-    {"normal run's first tick", Holder::NormalRun, [](PanelFixture &f) { f.state.runPhase = RunPhase::Timed; },
-     {Asker::PanelKey, Asker::LoaderPlot, Asker::StatusWindow, Asker::StartUp, Asker::Run},
-     shell::kNormalRunRefusal},
-    {"end of a run", Holder::NormalRun, [](PanelFixture &f) { f.state.runPhase = RunPhase::Ending; },
-     {Asker::PanelKey, Asker::LoaderPlot, Asker::StatusWindow, Asker::StartUp, Asker::Run},
-     shell::kNormalRunRefusal},
-    {"fast run", Holder::FastRun, [](PanelFixture &f) { f.state.runPhase = RunPhase::FastLoop; },
-     {Asker::LoaderPlot, Asker::Run}, shell::kStreamingRefusal},
+const HolderCase kHolderCases[] = {
+    {"idle", Holder::Idle, [](RunFixture &) {},
+     {Try::PanelKey, Try::ClearError, Try::RawInput, Try::RawWindow, Try::FileDialog}, u""},
+    {"normal run before its first tick", Holder::NormalRun, [](RunFixture &t) { t.start(); },
+     {Try::PanelKey, Try::ClearError, Try::RawWindow}, shell::kNormalRunRefusal},
+    {"normal run's loop", Holder::NormalRun, [](RunFixture &t) { t.f.state.runPhase = RunPhase::NormalLoop; },
+     {Try::PanelKey, Try::ClearError, Try::RawWindow}, shell::kNormalRunRefusal},
     {"demonstration run", Holder::DemoRun,
-     [](PanelFixture &f) {
-         f.controls.CHK_COM_TF.checked = true;
-         f.state.runPhase = RunPhase::Timed;
+     [](RunFixture &t) {
+         t.demonstration();
+         t.start();
      },
-     {Asker::PanelKey, Asker::LoaderPlot, Asker::StatusWindow, Asker::StartUp, Asker::Run},
-     shell::kDemoRunRefusal},
-    {"scan", Holder::Scan, [](PanelFixture &f) { f.state.scanRunning = true; },
-     {Asker::ScannerWindow, Asker::LoaderPlot, Asker::Scanner}, shell::kScanRefusal},
+     {Try::PanelKey, Try::ClearError}, shell::kDemoRunRefusal},
+    {"fast run", Holder::FastRun, [](RunFixture &t) { t.f.state.runPhase = RunPhase::FastLoop; },
+     {Try::RawWindow}, shell::kStreamingRefusal},
+    {"scan", Holder::Scan, [](RunFixture &t) { t.f.state.scanRunning = true; }, {Try::RawWindow},
+     shell::kScanRefusal},
     {"read-back", Holder::ReadBack,
-     [](PanelFixture &f) {
-         f.state.scanRunning = true;
-         f.state.scanReadingBack = true;
+     [](RunFixture &t) {
+         t.f.state.scanRunning = true;
+         t.f.state.scanReadingBack = true;
      },
-     {Asker::ScannerWindow, Asker::LoaderPlot, Asker::Scanner}, shell::kReadBackRefusal},
-    {"link test", Holder::LinkTest, [](PanelFixture &f) { f.state.linkTesting = true; },
-     {Asker::LinkTest, Asker::LoaderPlot}, shell::kLinkTestRefusal},
-    {"ending, line free", Holder::Ending, [](PanelFixture &f) { f.parts.owner.askEnding(); },
-     {Asker::Run, Asker::Scanner, Asker::Ending}, shell::kEndingRefusal},
-    {"ending while a fast run lets go", Holder::Ending,
-     [](PanelFixture &f) {
-         f.state.runPhase = RunPhase::FastLoop;
-         f.parts.owner.askEnding();
-     },
-     {Asker::Run, Asker::Scanner, Asker::Ending}, shell::kEndingRefusal},
+     {Try::RawWindow}, shell::kReadBackRefusal},
+    {"link test", Holder::LinkTest, [](RunFixture &t) { t.f.state.linkTesting = true; }, {Try::RawWindow},
+     shell::kLinkTestRefusal},
+    {"identification", Holder::Identification, [](RunFixture &t) { t.f.state.identifying = true; },
+     {Try::RawWindow}, shell::kIdentifyingRefusal},
+    {"ending", Holder::Ending, [](RunFixture &t) { t.f.parts.owner.askEnding(); }, {}, shell::kEndingRefusal},
 };
 
 } // namespace
@@ -121,60 +151,141 @@ class TestLineOwner : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void table_data();
-    void table();
+    void askersInEachHolder_data();
+    void askersInEachHolder();
+    void identificationHoldsTheLine();
+    void pressDuringTheStartUpIdentification();
     void exchangeRefusesEveryoneElse();
     void lineFreedWhenTheHolderLetsGo();
     void normalRunRefusesWhatWouldDisturbIt_data();
     void normalRunRefusesWhatWouldDisturbIt();
 };
 
-void TestLineOwner::table_data()
+void TestLineOwner::askersInEachHolder_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<Asker>("asker");
-    QTest::addColumn<bool>("allowed");
-    for (int row = 0; row < int(std::size(kHolders)); ++row) {
-        for (Asker asker : kAskers) {
-            const HolderRow &h = kHolders[row];
-            const bool allowed = std::find(h.allowed.begin(), h.allowed.end(), asker) != h.allowed.end();
-            QTest::addRow("%s / %s", h.name, askerName(asker)) << row << asker << allowed;
-        }
+    QTest::addColumn<int>("holderCase");
+    QTest::addColumn<int>("tried");
+    for (int c = 0; c < int(std::size(kHolderCases)); ++c) {
+        for (Try what : kTries)
+            QTest::addRow("%s: %s", kHolderCases[c].name, tryName(what)) << c << int(what);
     }
 }
 
-void TestLineOwner::table()
+void TestLineOwner::askersInEachHolder()
 {
-    QFETCH(int, row);
-    QFETCH(Asker, asker);
-    QFETCH(bool, allowed);
-    const HolderRow &h = kHolders[row];
-    PanelFixture f;
-    h.take(f);
-    QCOMPARE(f.parts.owner.holder(), h.holder);
-    QCOMPARE(shell::mayAsk(f.panel, asker), allowed);
-    const QStringList expected = allowed ? QStringList() : QStringList{QString::fromUtf16(h.refusal)};
-    QCOMPARE(f.status.lines().filter(u"Not now"_s), expected);
+    QFETCH(int, holderCase);
+    QFETCH(int, tried);
+    const HolderCase &h = kHolderCases[holderCase];
+    const auto what = Try(tried);
+    RunFixture t;
+    t.f.state.PORT_SET = true;
+    h.take(t);
+    QCOMPARE(t.f.parts.owner.holder(), h.holder);
+    const qsizetype wireBefore = t.f.sim.written.size();
+    const qsizetype linesBefore = t.f.status.lineCount();
+
+    const bool acts = std::find(h.acting.begin(), h.acting.end(), what) != h.acting.end();
+    QCOMPARE(tryIt(t, what), acts);
+    const QStringList refusals = t.f.status.lines().mid(linesBefore).filter(u"Not now"_s);
+    QCOMPARE(refusals, acts ? QStringList() : QStringList{QString::fromUtf16(h.refusal)});
+    if (!acts)
+        QCOMPARE(t.f.sim.written.mid(wireBefore), QStringList());
+}
+
+// The identification asks its queries one after the other: inside its
+// waits nobody else talks, and a press is refused with its own line. Its
+// end tells the owner, so an ending waiting for the line hears of it.
+void TestLineOwner::identificationHoldsTheLine()
+{
+    PanelFixture f(sim::Faults{.delayMs = 50});
+    f.linkUp();
+    f.state.PORT_SET = true;
+    int inside = 0;
+    QTimer press;
+    press.setInterval(10);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (!f.state.identifying || inside > 0)
+            return;
+        ++inside;
+        QCOMPARE(f.parts.owner.holderBesideEnding(), Holder::Identification);
+        QVERIFY(!shell::mayAsk(f.panel, Asker::PanelKey));
+        shell::Err_Clear_BUTT_Click(f.panel);
+    });
+    shell::Class1::AllEventsInWaits events(f.panel.link);
+    press.start();
+    shell::RDX_INF_TEST(f.panel);
+    press.stop();
+    QCOMPARE(inside, 1);
+    QVERIFY(f.sim.written.filter(u"syst:err?"_s).isEmpty());
+    QCOMPARE(f.status.lines().filter(u"Not now"_s),
+             (QStringList{QString::fromUtf16(shell::kIdentifyingRefusal), QString::fromUtf16(shell::kBusyRefusal)}));
+    QCOMPARE(f.parts.owner.holder(), Holder::Idle);
+    QVERIFY(f.status.lines().filter(u"not identified"_s).isEmpty());
+
+    // The close came during it: the line is free once it is over.
+    QSignalSpy freed(&f.parts.owner, &shell::LineOwner::lineFreed);
+    {
+        const shell::IdentificationScope holding(f.panel);
+        f.parts.owner.askEnding();
+        QCoreApplication::processEvents();
+        QCOMPARE(freed.count(), 0);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(freed.count(), 1);
+}
+
+// The program starting on a slow line: a key pressed as a person presses
+// it while the start-up identification waits for a reply is refused with
+// the identification's one line, and sends nothing.
+void TestLineOwner::pressDuringTheStartUpIdentification()
+{
+    QTemporaryDir folder;
+    rt::setProgramFolder(folder.path());
+    const auto noFolder = qScopeGuard([] { rt::setProgramFolder({}); });
+    SimLink sim(sim::Faults{.delayMs = 100});
+    rt::MessageRecorder messages;
+    shell::MDImain window(sim.link, folder.path());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(sim.open());
+    Panel &p = window.panel();
+    const QPoint acv = twipsCentre(shell::SHOW_Form::keyRect(kAcvKey));
+    bool pressed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (pressed || !p.state.identifying || !sim.link.isWaiting())
+            return;
+        pressed = true;
+        User::press(window.showForm(), acv);
+        User::release(window.showForm(), acv);
+    });
+    user.start(2);
+    QTRY_VERIFY_WITH_TIMEOUT(pressed && !p.state.identifying && !p.timers.Timer1.isEnabled(), 10000);
+    QTRY_VERIFY(!sim.link.isWaiting());
+    user.stop();
+    QVERIFY(p.state.REMOTE_OK);  // identified all the same
+    QCOMPARE(p.status.lines().filter(u"Not now"_s), QStringList{QString::fromUtf16(shell::kIdentifyingRefusal)});
+    QCOMPARE(sim.written.filter(u"conf:volt:ac"_s, Qt::CaseInsensitive), QStringList());
 }
 
 // Inside one exchange's wait for its reply (a timer's tick, or input the
-// wait lets through) nobody starts another; the plot, which never talks,
-// goes on.
+// wait lets through) nobody starts another.
 void TestLineOwner::exchangeRefusesEveryoneElse()
 {
     PanelFixture f(sim::Faults{.delayMs = 200});
     f.linkUp();
-    QList<std::pair<Holder, bool>> seen;
+    QList<Holder> seen;
     QTimer inside;
     inside.setSingleShot(true);
     QObject::connect(&inside, &QTimer::timeout, [&] {
-        seen.append({f.parts.owner.holder(), f.parts.owner.allows(Asker::LoaderPlot)});
+        seen.append(f.parts.owner.holder());
         QVERIFY(!shell::ask(f.panel, u"*IDN?\\10"_s, Asker::StatusWindow));
     });
     shell::Class1::AllEventsInWaits events(f.panel.link);
     inside.start(0);
     QVERIFY(shell::ask(f.panel, u"conf:func?\\10"_s).has_value());
-    QCOMPARE(seen, (QList<std::pair<Holder, bool>>{{Holder::Exchange, true}}));
+    QCOMPARE(seen, QList<Holder>{Holder::Exchange});
     QCOMPARE(f.status.lines().filter(u"Not now"_s), QStringList{QString::fromUtf16(shell::kBusyRefusal)});
     QCOMPARE(f.parts.owner.holder(), Holder::Idle);
 }
@@ -205,25 +316,23 @@ void TestLineOwner::lineFreedWhenTheHolderLetsGo()
 
 namespace {
 
-enum class Try { ScannerKey, Connect, RawTest, RawInput };
-
-constexpr int kAcvKey = 0;  // the first of the function keys
+enum class Disturb { ScannerKey, Connect, RawTest, RawInput };
 
 } // namespace
-Q_DECLARE_METATYPE(Try)
+Q_DECLARE_METATYPE(Disturb)
 
 void TestLineOwner::normalRunRefusesWhatWouldDisturbIt_data()
 {
-    QTest::addColumn<Try>("what");
-    QTest::newRow("SHIFT, then ACV (the scanner window)") << Try::ScannerKey;
-    QTest::newRow("Setting > Connect") << Try::Connect;
-    QTest::newRow("raw-command window's TEST") << Try::RawTest;
-    QTest::newRow("raw-command window's Input OK with CONF:CURR:DC") << Try::RawInput;
+    QTest::addColumn<Disturb>("what");
+    QTest::newRow("SHIFT, then ACV (the scanner window)") << Disturb::ScannerKey;
+    QTest::newRow("Setting > Connect") << Disturb::Connect;
+    QTest::newRow("raw-command window's TEST") << Disturb::RawTest;
+    QTest::newRow("raw-command window's Input OK with CONF:CURR:DC") << Disturb::RawInput;
 }
 
 void TestLineOwner::normalRunRefusesWhatWouldDisturbIt()
 {
-    QFETCH(Try, what);
+    QFETCH(Disturb, what);
     RunFixture t(sim::Faults{}, u"0.1"_s);
     t.setInterval(u"500"_s);
     t.f.state.scannerReported = true;
@@ -240,19 +349,19 @@ void TestLineOwner::normalRunRefusesWhatWouldDisturbIt()
         tried = true;
         const qsizetype before = t.f.sim.written.size();
         switch (what) {
-        case Try::ScannerKey:
+        case Disturb::ScannerKey:
             keys::SHIFT_IMG_MouseDown(t.f.panel);
             keys::SHIFT_IMG_MouseUp(t.f.panel);
             keys::BUTT1_IMG_MouseDown(t.f.panel, kAcvKey, hooks);
             keys::BUTT1_IMG_MouseUp(t.f.panel, kAcvKey);
             break;
-        case Try::Connect:
+        case Disturb::Connect:
             QVERIFY(!shell::LINL_TEST_Click(t.f.panel, settings, t.dir.path()));
             break;
-        case Try::RawTest:
+        case Disturb::RawTest:
             QVERIFY(!shell::TEST_BUTT_Click(t.f.panel, raw));
             break;
-        case Try::RawInput:
+        case Disturb::RawInput:
             shell::INPUT_BUTT_Click(t.f.panel, raw);
             break;
         }

@@ -688,10 +688,11 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
 }
 
 // A long plot runs beside the window and shows its progress. Its Cancel is
-// heard in each of its stages (the value lists made, the rows converted, the
-// graphs' own points made): both graphs are left empty, and one status line
-// says so; the next plot is whole. The Cancel is pressed on the plot's own
-// thread here, so that it lands in the stage named.
+// heard as the plot starts (before its value lists are made), between the
+// slices of the rows' conversion, and while the graphs' own points are
+// made: both graphs are left empty, and one status line says so; the next
+// plot is whole. The Cancel is pressed on the plot's own thread here, so
+// that it lands where the row says.
 void TestLoaderPlots::longPlotProgressAndCancel_data()
 {
     QTest::addColumn<bool>("range");   // "Plot Range" 1 to 300, else "Plot Graph"
@@ -699,8 +700,8 @@ void TestLoaderPlots::longPlotProgressAndCancel_data()
     for (const bool range : {false, true}) {
         const char *plot = range ? "Plot Range" : "Plot Graph";
         QTest::addRow("%s, progress to the end", plot) << range << -1;
-        QTest::addRow("%s, cancelled making the value lists", plot) << range << 0;
-        QTest::addRow("%s, cancelled converting the rows", plot) << range << 10;
+        QTest::addRow("%s, cancelled as it starts, nothing converted", plot) << range << 0;
+        QTest::addRow("%s, cancelled between the slices of the rows", plot) << range << 10;
         QTest::addRow("%s, cancelled making the graphs' points", plot) << range << 101;
     }
 }
@@ -756,8 +757,12 @@ void TestLoaderPlots::longPlotProgressAndCancel()
         QVERIFY(told.isEmpty());
         return;
     }
-    if (cancelAt <= 100)
-        QVERIFY2(progress.last() <= std::max(cancelAt, 0) + 10, qPrintable(QString::number(progress.last())));
+    QVERIFY(cancelAt > 100 || pressed);
+    if (cancelAt == 0)
+        QCOMPARE(progress, QList<int>{0});  // not one slice converted
+    else if (cancelAt <= 100)
+        QVERIFY2(progress.last() >= cancelAt && progress.last() <= cancelAt + 10,
+                 qPrintable(QString::number(progress.last())));
     QCOMPARE(pointsMade, cancelAt == 101 ? 1 : 0);
     for (const LoadGraph *g : {&t.ld.LOAD_Graph, &t.ld.LOAD_Graph2}) {
         QVERIFY(g->x.isEmpty() && g->y.isEmpty());

@@ -15,6 +15,7 @@
 
 #include "support/tick_labels.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -770,7 +771,8 @@ void TestLoaderWindow::openDialogShowsNamesWhole()
 
 // "Return to Main" while a long plot runs closes the window: the plot
 // stops at its next slice, before anything it reads is gone, and tells
-// nothing.
+// nothing. The plot waits after its first slice until the close has been
+// clicked, so the close meets it half done.
 void TestLoaderWindow::closeDuringAPlot()
 {
     rt::MessageRecorder messages;
@@ -791,17 +793,26 @@ void TestLoaderWindow::closeDuringAPlot()
     ld.progressAfter = std::chrono::milliseconds(0);
     ld.plotSlice = 10;
     ld.plotHelpers = 0;
-    std::atomic<int> slices{0};
-    connect(&ld, &loader::Loader::plotProgress, &ld, [&] {
-        ++slices;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::atomic<int> firstPercent{-1};  // the progress when the plot stood waiting
+    std::atomic<bool> closeClicked{false};
+    connect(&ld, &loader::Loader::plotProgress, &ld, [&](int percent) {
+        if (percent == 0 || firstPercent >= 0)
+            return;
+        firstPercent = percent;
+        const QDeadlineTimer bound(std::chrono::seconds(10));
+        while (!closeClicked && !bound.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }, Qt::DirectConnection);
     QSignalSpy told(&ld, &loader::Loader::told);
     QTest::mouseClick(form->Graph_SHOW_BUTT, Qt::LeftButton);
+    QTRY_VERIFY(firstPercent >= 0);
+    // Under way: rows converted, not all of them, and nothing shown yet.
+    QVERIFY2(firstPercent > 0 && firstPercent < 100, qPrintable(QString::number(firstPercent)));
     QVERIFY(form->state().plotting());
+    QVERIFY(form->state().LOAD_Graph.x.isEmpty());
     QTest::mouseClick(form->Quit_BUTT, Qt::LeftButton);
+    closeClicked = true;
     QTRY_VERIFY(form.isNull());
-    QVERIFY(slices > 0);
     QVERIFY(told.isEmpty());
     QVERIFY(messages.messages().isEmpty());
 }

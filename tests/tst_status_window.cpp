@@ -14,7 +14,7 @@
 #include "windows/status_window.h"
 #include "windows/front_panel_window.h"
 #include "shell/status.h"
-#include "support/panel_fixture.h"
+#include "support/run_fixture.h"
 
 #include <QCheckBox>
 #include <QMdiSubWindow>
@@ -30,6 +30,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using display::Lamp;
+using shell::RunPhase;
 
 namespace {
 
@@ -61,7 +62,8 @@ private Q_SLOTS:
 
     void boxAndLogStayInStep();
     void typedPhraseOpensRawCommandWindow();
-    void phraseIgnoredDuringRun();
+    void phraseDuringRuns_data();
+    void phraseDuringRuns();
     void buttons();
     void quitButtonEndsOnce();
 
@@ -186,27 +188,23 @@ void TestStatusWindow::clearError()
 void TestStatusWindow::phrase_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<bool>("running");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("the phrase alone") << QStringList{u"fetch sample"_s} << false << true;
-    QTest::newRow("after other text") << QStringList{u"TEST Speed: 500"_s, u"fetch sample"_s} << false << false;
-    QTest::newRow("other letter case") << QStringList{u"Fetch sample"_s} << false << false;
-    QTest::newRow("with a line end after it") << QStringList{u"fetch sample"_s, QString()} << false << false;
-    QTest::newRow("with a space after it") << QStringList{u"fetch sample "_s} << false << false;
-    QTest::newRow("while READ_Timer runs") << QStringList{u"fetch sample"_s} << true << false;
+    QTest::newRow("the phrase alone") << QStringList{u"fetch sample"_s} << true;
+    QTest::newRow("after other text") << QStringList{u"TEST Speed: 500"_s, u"fetch sample"_s} << false;
+    QTest::newRow("other letter case") << QStringList{u"Fetch sample"_s} << false;
+    QTest::newRow("with a line end after it") << QStringList{u"fetch sample"_s, QString()} << false;
+    QTest::newRow("with a space after it") << QStringList{u"fetch sample "_s} << false;
 }
 
 void TestStatusWindow::phrase()
 {
     QFETCH(QStringList, lines);
-    QFETCH(bool, running);
     QFETCH(bool, opens);
     PanelFixture f;
     for (const QString &line : lines)
         f.status.append(line);
-    f.timers.READ_Timer.setInterval(60000);
-    f.timers.READ_Timer.setEnabled(running);
     QCOMPARE(shell::Text1_Change(f.panel), opens);
+    QCOMPARE(f.status.lines(), lines);
 }
 
 // ---- the window ------------------------------------------------------------------
@@ -280,15 +278,36 @@ void TestStatusWindow::typedPhraseOpensRawCommandWindow()
     QVERIFY(!window.commandTest());
 }
 
-void TestStatusWindow::phraseIgnoredDuringRun()
+// The phrase typed during a run: a measurement run lets the window open
+// from its START on (its TEST and Input OK wait for the run's end); a
+// demonstration run keeps it shut, with its one line.
+void TestStatusWindow::phraseDuringRuns_data()
 {
-    PanelFixture f;
-    f.timers.READ_Timer.setInterval(60000);
-    f.timers.READ_Timer.setEnabled(true);
-    shell::QUIT_Form window(f.panel);
+    QTest::addColumn<bool>("demonstration");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("measurement run before its first reading") << false << true << QStringList{u"fetch sample"_s};
+    QTest::newRow("demonstration run")
+        << true << false << QStringList{u"fetch sample"_s, QString::fromUtf16(shell::kDemoRunRefusal)};
+}
+
+void TestStatusWindow::phraseDuringRuns()
+{
+    QFETCH(bool, demonstration);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, lines);
+    RunFixture t;
+    t.setInterval(u"10000"_s);
+    if (demonstration)
+        t.demonstration();
+    t.start();
+    QVERIFY(t.f.timers.READ_Timer.isEnabled());
+    shell::QUIT_Form window(t.f.panel);
+    QTest::mouseClick(window.Clear_BUTT, Qt::LeftButton);
     QTest::keyClicks(window.Text1, u"fetch sample"_s);
-    QVERIFY(!window.commandTest());
-    QCOMPARE(f.status.lines(), QStringList{u"fetch sample"_s});
+    QCOMPARE(bool(window.commandTest()), opens);
+    QCOMPARE(t.f.status.lines(), lines);
+    QCOMPARE(t.f.state.runPhase, RunPhase::Timed);
 }
 
 void TestStatusWindow::buttons()

@@ -51,8 +51,6 @@ constexpr int kLoadWidth = 12000;
 constexpr int kLoadHeight = 8670;
 constexpr int kWidth = 12050;
 constexpr int kHeight = 8750;
-// A press refused while the start-up identifies the instrument.
-constexpr char16_t kIdentifyingRefusal[] = u"Not now: the instrument is being identified.";
 
 // Shows a folder in the desktop's file manager; false when none can be
 // started. Qt then also warns on standard error, where a person does not
@@ -391,7 +389,7 @@ void MDImain::startUpTick()
 {
     const windows::InputDuringWaits input(
         m_panel.link, {.heard = [this](const QObject *target) { return target == m_quit->Quit_BUTT; },
-                       .refused = [this] { m_status.append(QString::fromUtf16(kIdentifyingRefusal)); }});
+                       .refused = [this] { mayAsk(m_panel, Asker::PanelKey); }});
     Timer1_Timer(m_panel);
 }
 

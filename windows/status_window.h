@@ -2,8 +2,8 @@
 // The status window: the status log and the buttons "Show Mode",
 // "Clear Text", "Clear Error", "Load" and "Quit". The user may type into the
 // log; the text box and the StatusLog always hold the same lines. Typing
-// the phrase "fetch sample" alone while no run is timed opens the
-// raw-command window. Its logic is in shell/status_window.h.
+// the phrase "fetch sample" alone opens the raw-command window when the
+// line's owner lets it. Its logic is in shell/status_window.h.
 
 #include <QPointer>
 #include <QWidget>
