@@ -318,7 +318,7 @@ void TestMonkey::session()
     const QString replay = u"RAVELO_MONKEY_SEED=%1 RAVELO_MONKEY_SESSIONS=1 RAVELO_MONKEY_ACTIONS=%2 "
                            "QT_QPA_PLATFORM=offscreen %3"_s.arg(seed)
                                .arg(actions)
-                               .arg(QDir::current().relativeFilePath(QCoreApplication::applicationFilePath()));
+                               .arg(QCoreApplication::applicationFilePath());
     QFAIL(qPrintable(u"%1\n%2\n-- what the session did:\n%3-- again: %4"_s.arg(
         plan.text(), ended.faults.join(u'\n'), ended.output, replay)));
 }

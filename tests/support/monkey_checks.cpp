@@ -45,7 +45,9 @@ QStringList recordedFaults(const QString &path, const QString &file)
     for (qsizetype k = 0; k < data.recordCount(); ++k) {
         bool number = false;
         const int total = data.field(k, 0).toInt(&number);
-        if (!number || (!first && total != previous + 1)) {
+        // Clear Data (and the graph's Return DATA Table) start the count
+        // again from 1 in the middle of a run.
+        if (!number || (!first && total != previous + 1 && total != 1)) {
             faults.append(u"%1: record %2 numbered \"%3\" after %4"_s.arg(file).arg(k + 1).arg(data.field(k, 0)).arg(previous));
             break;
         }

@@ -12,8 +12,8 @@
 QStringList wireFaults(const QStringList &wire, bool mayReopen);
 
 // Every file under "SAVE DATA/" and "SCAN DATA/" of `programFolder`:
-// recorded files read back complete, with at least one record, numbered
-// from 1 in order; scan files with their six header lines, each data line
+// recorded files read back complete, with at least one record, each
+// numbered one more than the one before (or 1 again: Clear Data); scan files with their six header lines, each data line
 // whole; set-ups that parse; every data file named "<name>-<date>-<time>-NNN.txt"
 // with a name and a number from 001.
 QStringList fileFaults(const QString &programFolder);

@@ -28,6 +28,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <signal.h>
@@ -217,25 +218,23 @@ void MonkeyHands::rightClick(QWidget *w, QPoint at, const QString &what)
 void MonkeyHands::typeKeys(QWidget *w, const QList<int> &keys, const QString &what)
 {
     say(u"action %1: type %2 into %3"_s.arg(m_done).arg(keyNames(keys), what));
+    typeFrom(w, keys, 0);
+}
+
+void MonkeyHands::typeFrom(QPointer<QWidget> target, const QList<int> &keys, qsizetype k)
+{
     // One key a step, 80 ms apart; the next action is set going before
     // the last key, which may open a box.
-    auto typeFrom = std::make_shared<std::function<void(qsizetype)>>();
-    QPointer<QWidget> target(w);
-    *typeFrom = [this, target, keys, typeFrom](qsizetype k) {
-        if (k + 1 >= keys.size())
-            pauseThenNext();
-        if (!target || !target->isVisible()) {
-            if (k + 1 < keys.size())
-                pauseThenNext();
-            return;
-        }
-        if (k + 1 < keys.size())
-            after(80, [typeFrom, k] { (*typeFrom)(k + 1); });
-        User::keyPress(target, Qt::Key(keys[k]));
-        if (target)
-            User::keyRelease(target, Qt::Key(keys[k]));
-    };
-    (*typeFrom)(0);
+    const bool last = k + 1 >= keys.size();
+    if (last || !target || !target->isVisible())
+        pauseThenNext();
+    if (!target || !target->isVisible())
+        return;
+    if (!last)
+        after(80, [this, target, keys, k] { typeFrom(target, keys, k + 1); });
+    User::keyPress(target, Qt::Key(keys[k]));
+    if (target)
+        User::keyRelease(target, Qt::Key(keys[k]));
 }
 
 void MonkeyHands::next()
@@ -436,7 +435,12 @@ void MonkeyHands::titleBar(bool drag)
     const QString what = u"the title bar of \"%1\" at x %2"_s.arg(sub->windowTitle()).arg(at.x());
     if (!drag)
         return click(sub, at, what);
-    const QPoint to = at + QPoint(pick(201) - 100, pick(121) - 60);
+    // Dragged no further than the main window's edge.
+    QWidget *top = sub->window();
+    const QRect room = top->rect().adjusted(0, 0, -1, -1);
+    const QPoint wanted = sub->mapTo(top, at + QPoint(pick(201) - 100, pick(121) - 60));
+    const QPoint to = sub->mapFrom(top, QPoint(std::clamp(wanted.x(), room.left(), room.right()),
+                                               std::clamp(wanted.y(), room.top(), room.bottom())));
     say(u"action %1: drag %2 by (%3,%4)"_s.arg(m_done).arg(what).arg(to.x() - at.x()).arg(to.y() - at.y()));
     QPointer<QMdiSubWindow> target(sub);
     after(100, [this, target, at, to] {

@@ -55,6 +55,7 @@ private:
     void click(QWidget *w, QPoint at, const QString &what, int held = 150);
     void rightClick(QWidget *w, QPoint at, const QString &what);
     void typeKeys(QWidget *w, const QList<int> &keys, const QString &what);
+    void typeFrom(QPointer<QWidget> target, const QList<int> &keys, qsizetype k);
 
     void actOnPopup(QWidget *popup);
     void actOnBox(QWidget *box);
