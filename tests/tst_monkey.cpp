@@ -9,7 +9,8 @@
 // From outside, once the session has ended: it ended within 10 s of the
 // end being asked, with status 0; nothing on standard error (no sanitizer
 // report, no warning); the instrument got "SYST:LOC" last and nothing after
-// it; every file in SAVE DATA/ and SCAN DATA/ reads back whole.
+// it, and only once after the end was asked; every file in SAVE DATA/ and
+// SCAN DATA/ reads back whole.
 //
 // A few sessions from a fixed seed run among the tests. More by hand:
 //   RAVELO_MONKEY_SEED=first seed   RAVELO_MONKEY_SESSIONS=count
@@ -188,10 +189,9 @@ Ended runSession(const Plan &plan)
 {
     Ended ended;
     QTemporaryDir folder;
-    QTemporaryDir logFolder;
     QTemporaryDir runtime;  // a private runtime folder, as ./scripts/run gives one
-    const QString logPath = logFolder.filePath(u"sim.log"_s);
-    SimProcess sim(QStringList{u"--baud"_s, u"115200"_s, u"--log"_s, logPath} + plan.simArguments());
+    SimProcess sim(QStringList{u"--baud"_s, u"115200"_s} + plan.simArguments());
+    const QString logPath = sim.logPath();
     if (!sim.started()) {
         ended.faults.append(u"ravelo-sim did not start: "_s + sim.errors());
         return ended;
@@ -229,6 +229,7 @@ Ended runSession(const Plan &plan)
     sinceLine.start();
     QElapsedTimer sinceAsked;
     bool asked = false;
+    qsizetype wireBeforeTheEnd = 0;  // the commands received when the end was asked
     bool finished = false;
     while (!finished) {
         finished = process.waitForFinished(50);
@@ -240,6 +241,7 @@ Ended runSession(const Plan &plan)
         if (!asked && output.contains("\nending asked: ")) {
             asked = true;
             sinceAsked.start();
+            wireBeforeTheEnd = logLines(logPath).size();
         }
         if (finished)
             break;
@@ -263,9 +265,15 @@ Ended runSession(const Plan &plan)
                                 : u"the program crashed"_s);
     }
     ended.output = QString::fromLocal8Bit(output);
-    ended.actionsDone = int(ended.output.count(u"\naction "_s));
+    // An action of several steps prints a line for each, under its number.
+    QRegularExpressionMatchIterator actionLines = QRegularExpression(u"^action (\\d+):"_s,
+        QRegularExpression::MultilineOption).globalMatch(ended.output);
+    while (actionLines.hasNext())
+        ended.actionsDone = actionLines.next().captured(1).toInt();
     const QRegularExpressionMatch askedLine = QRegularExpression(u"\nending asked: ([^\n]*)"_s).match(ended.output);
     ended.endedBy = askedLine.hasMatch() ? askedLine.captured(1) : u"no end asked"_s;
+    if (finished && !asked)
+        ended.faults.append(u"the program ended before its end was asked"_s);
     // The offscreen platform's own words on what it cannot do for a window
     // (raise it, grab the keyboard for a menu, take a box's size limits):
     // the platform the test runs on says them, not the program.
@@ -275,7 +283,7 @@ Ended runSession(const Plan &plan)
     if (!errors.isEmpty())
         ended.faults.append(u"standard error:\n"_s + errors.trimmed());
     if (finished) {
-        ended.faults += wireFaults(logLines(logPath), ended.output.contains(u"[may reopen the line]"_s));
+        ended.faults += wireFaults(logLines(logPath), wireBeforeTheEnd);
         ended.faults += fileFaults(folder.path());
     }
     return ended;

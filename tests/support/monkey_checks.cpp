@@ -92,7 +92,7 @@ QStringList scanFaults(const QString &path, const QString &file)
 
 } // namespace
 
-QStringList wireFaults(const QStringList &wire, bool mayReopen)
+QStringList wireFaults(const QStringList &wire, qsizetype beforeTheEnd)
 {
     if (wire.isEmpty())
         return {};
@@ -100,12 +100,10 @@ QStringList wireFaults(const QStringList &wire, bool mayReopen)
     if (wire.last() != kLocal)
         faults.append(u"the last command is \"%1\", not SYST:LOC; the last ones: %2"_s.arg(
             wire.last(), wire.mid(qMax(0, int(wire.size()) - 6)).join(u" | "_s)));
-    const qsizetype first = wire.indexOf(kLocal);
-    if (first >= 0 && first < wire.size() - 1 && !mayReopen)
-        faults.append(u"SYST:LOC at command %1 of %2, and after it: %3"_s.arg(first + 1).arg(wire.size()).arg(
-            wire.mid(first + 1, 6).join(u" | "_s)));
-    if (wire.size() >= 2 && wire[wire.size() - 2] == kLocal && wire.last() == kLocal)
-        faults.append(u"SYST:LOC twice at the end"_s);
+    const QStringList ending = wire.mid(qMin(beforeTheEnd, wire.size()));
+    if (ending.count(kLocal) > 1)
+        faults.append(u"SYST:LOC %1 times after the end was asked: %2"_s.arg(ending.count(kLocal)).arg(
+            ending.mid(qMax(0, int(ending.size()) - 12)).join(u" | "_s)));
     return faults;
 }
 

@@ -5,11 +5,12 @@
 
 #include <QStringList>
 
-// The simulator's log, one command a line. Once anything went out, the
-// last command is "SYST:LOC", sent once at the end; another one before it
-// is allowed only when the session may have closed the line for another
-// port and opened it again (`mayReopen`), and then not twice in a row.
-QStringList wireFaults(const QStringList &wire, bool mayReopen);
+// The simulator's log, one command a line, and how many of them had come
+// when the end was asked. Once anything went out, the last command is
+// "SYST:LOC", and the ending sends it once. (A run's end hands the
+// instrument back too, and a key takes it again: a "SYST:LOC" before the
+// end may be followed by more.)
+QStringList wireFaults(const QStringList &wire, qsizetype beforeTheEnd);
 
 // Every file under "SAVE DATA/" and "SCAN DATA/" of `programFolder`:
 // recorded files read back complete, with at least one record, each

@@ -2,9 +2,7 @@
 
 #include "support/user_input.h"
 #include "windows/front_panel_window.h"
-#include "windows/link_test_window.h"
 #include "windows/main_window.h"
-#include "windows/raw_command_window.h"
 #include "windows/status_window.h"
 
 #include <QAbstractButton>
@@ -399,6 +397,10 @@ void MonkeyHands::control()
     if (controls.isEmpty())
         return pauseThenNext();
     QWidget *w = controls[pick(int(controls.size()))];
+    // The status window's Quit ends the session: taken as seldom as any
+    // one other control would be, it would end most sessions early.
+    if (w == m_window.quitForm()->Quit_BUTT && !chance(10))
+        return pauseThenNext();
     QWidget *target = w;
     QPoint at = w->rect().center();
     if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
@@ -409,13 +411,7 @@ void MonkeyHands::control()
     }
     if (!inWindow(target, at))
         return pauseThenNext();
-    QString what = describe(w, at);
-    // Controls that may close the line for another port and open it again.
-    if (auto *settings = qobject_cast<shell::Form2 *>(w->parentWidget()); settings && w == settings->LINL_TEST)
-        what += u" [may reopen the line]"_s;
-    for (QWidget *up = w; up; up = up->parentWidget())
-        if (auto *raw = qobject_cast<shell::Command_TEST *>(up); raw && (w == raw->TEST_BUTT || w == raw->Setting_BUTT))
-            what += u" [may reopen the line]"_s;
+    const QString what = describe(w, at);
     click(target, at, what);
 }
 
@@ -564,7 +560,13 @@ void MonkeyHands::end(int tries)
     if (m_end == EndWay::Quit) {
         QPushButton *quit = m_window.quitForm()->Quit_BUTT;
         QMdiSubWindow *sub = subWindowOf(quit);
-        if (sub && covered(quit, quit->rect().center()) && tries < 20) {
+        if (sub && covered(quit, quit->rect().center()) && tries >= 6) {
+            // A scan going on keeps the windows where they are.
+            say(u"the status window's Quit stays under another window: the end is asked by the close instead"_s);
+            m_end = EndWay::Close;
+            return end(tries);
+        }
+        if (sub && covered(quit, quit->rect().center())) {
             const QPoint title(sub->width() / 2,
                                sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) / 2);
             say(u"before the end: the status window's title bar, to bring it forward"_s);
