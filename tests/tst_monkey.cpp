@@ -55,7 +55,8 @@ constexpr int kActions = 12;
 constexpr int kEndBoundMs = 10000;
 constexpr int kSilenceBoundMs = 30000;
 
-// A line fault: "%1" is a number drawn from [low, high].
+// A line fault: "%1" is a number drawn from [low, high]. A sound line
+// comes twice as often as any one fault.
 struct FaultChoice
 {
     const char16_t *form;

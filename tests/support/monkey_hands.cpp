@@ -95,6 +95,20 @@ bool inWindow(QWidget *w, QPoint at)
     return w->window()->rect().contains(w->mapTo(w->window(), at));
 }
 
+// The point, moved inside the top-level window where it lies beyond its
+// edge (a window dragged partly out of the main one): the window system
+// takes no press outside its window.
+QPoint reachable(QWidget *w, QPoint at)
+{
+    if (at.isNull())
+        at = w->rect().center();
+    QWidget *top = w->window();
+    const QRect room = top->rect().adjusted(0, 0, -1, -1);
+    const QPoint inTop = w->mapTo(top, at);
+    return w->mapFrom(top, QPoint(std::clamp(inTop.x(), room.left(), room.right()),
+                                  std::clamp(inTop.y(), room.top(), room.bottom())));
+}
+
 // Whether something else lies over the point (another window inside the
 // main one).
 bool covered(QWidget *w, QPoint at)
@@ -196,9 +210,9 @@ void MonkeyHands::click(QWidget *w, QPoint at, const QString &what, int held)
     after(held, [this, target, at] {
         pauseThenNext();
         if (target && target->isVisible())
-            User::release(target, at);
+            User::release(target, reachable(target, at));
     });
-    User::press(w, at);
+    User::press(w, reachable(w, at));
 }
 
 void MonkeyHands::rightClick(QWidget *w, QPoint at, const QString &what)
@@ -208,9 +222,9 @@ void MonkeyHands::rightClick(QWidget *w, QPoint at, const QString &what)
     after(150, [this, target, at] {
         pauseThenNext();
         if (target && target->isVisible())
-            QTest::mouseRelease(User::windowOf(target), Qt::RightButton, {}, User::inWindow(target, at));
+            QTest::mouseRelease(User::windowOf(target), Qt::RightButton, {}, User::inWindow(target, reachable(target, at)));
     });
-    QTest::mousePress(User::windowOf(w), Qt::RightButton, {}, User::inWindow(w, at));
+    QTest::mousePress(User::windowOf(w), Qt::RightButton, {}, User::inWindow(w, reachable(w, at)));
 }
 
 void MonkeyHands::typeKeys(QWidget *w, const QList<int> &keys, const QString &what)
@@ -382,13 +396,13 @@ void MonkeyHands::scannerKeys()
         after(200, [this, show, acv] {
             after(150, [this, show, acv] {
                 pauseThenNext();
-                User::release(show, acv);
+                User::release(show, reachable(show, acv));
             });
-            User::press(show, acv);
+            User::press(show, reachable(show, acv));
         });
-        User::release(show, shift);
+        User::release(show, reachable(show, shift));
     });
-    User::press(show, shift);
+    User::press(show, reachable(show, shift));
 }
 
 void MonkeyHands::control()
@@ -443,14 +457,14 @@ void MonkeyHands::titleBar(bool drag)
         after(100, [this, target, to] {
             pauseThenNext();
             if (target && target->isVisible()) {
-                User::move(target, to);
-                User::release(target, to);
+                User::move(target, reachable(target, to));
+                User::release(target, reachable(target, to));
             }
         });
         if (target && target->isVisible())
-            User::move(target, (at + to) / 2);
+            User::move(target, reachable(target, (at + to) / 2));
     });
-    User::press(sub, at);
+    User::press(sub, reachable(sub, at));
 }
 
 void MonkeyHands::menuBar()
@@ -527,12 +541,12 @@ void MonkeyHands::rawCommandPhrase()
                     keys.append(c == u' ' ? Qt::Key_Space : Qt::Key_A + (c.unicode() - u'a'));
                 typeKeys(status->Text1, keys, u"the status log"_s);
             });
-            User::press(log);
-            User::release(log);
+            User::press(log, reachable(log, log->rect().center()));
+            User::release(log, reachable(log, log->rect().center()));
         });
-        User::release(clear);
+        User::release(clear, reachable(clear, clear->rect().center()));
     });
-    User::press(clear);
+    User::press(clear, reachable(clear, clear->rect().center()));
 }
 
 void MonkeyHands::end(int tries)
@@ -560,29 +574,32 @@ void MonkeyHands::end(int tries)
     if (m_end == EndWay::Quit) {
         QPushButton *quit = m_window.quitForm()->Quit_BUTT;
         QMdiSubWindow *sub = subWindowOf(quit);
-        if (sub && covered(quit, quit->rect().center()) && tries >= 6) {
-            // A scan going on keeps the windows where they are.
-            say(u"the status window's Quit stays under another window: the end is asked by the close instead"_s);
+        const QPoint title = sub ? QPoint(sub->width() / 2,
+                                          sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) / 2)
+                                 : QPoint();
+        const bool inView = inWindow(quit, quit->rect().center());
+        if (!inView || (sub && covered(quit, quit->rect().center()) && (tries >= 6 || !inWindow(sub, title)))) {
+            // Out of the main window, or kept under another one (a scan
+            // going on keeps the windows where they are).
+            say(u"the status window's Quit is out of reach: the end is asked by the close instead"_s);
             m_end = EndWay::Close;
             return end(tries);
         }
         if (sub && covered(quit, quit->rect().center())) {
-            const QPoint title(sub->width() / 2,
-                               sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) / 2);
             say(u"before the end: the status window's title bar, to bring it forward"_s);
             after(150, [this, bar = QPointer<QMdiSubWindow>(sub), title, tries] {
                 after(300, [this, tries] { end(tries + 1); });
                 if (bar)
-                    User::release(bar, title);
+                    User::release(bar, reachable(bar, title));
             });
-            User::press(sub, title);
+            User::press(sub, reachable(sub, title));
             return;
         }
         after(150, [this, quit] {
             askedBy(endWayName(m_end));
-            User::release(quit);
+            User::release(quit, reachable(quit, quit->rect().center()));
         });
-        User::press(quit);
+        User::press(quit, reachable(quit, quit->rect().center()));
         return;
     }
     ask();
