@@ -15,7 +15,8 @@
 // A few sessions from a fixed seed run among the tests. More by hand:
 //   RAVELO_MONKEY_SEED=first seed   RAVELO_MONKEY_SESSIONS=count
 //   RAVELO_MONKEY_ACTIONS=actions a session
-//   RAVELO_MONKEY_SHOW=1 prints every session's actions, not only a failed one's
+//   RAVELO_MONKEY_SHOW=1 prints every session's actions as they come, not
+//   only a failed one's
 // A failing session prints its seed, its plan, its actions and the command
 // that runs it again.
 
@@ -92,6 +93,11 @@ struct Plan
     int actions = 0;
     EndWay end = EndWay::Quit;
 
+    // The number of commands after which the instrument hangs up; 0 never.
+    qsizetype hangsUpAt() const
+    {
+        return fault.startsWith(u"hangup-after="_s) ? fault.mid(fault.indexOf(u'=') + 1).toInt() : 0;
+    }
     QStringList simArguments() const
     {
         QStringList arguments{u"--state"_s, state};
@@ -132,6 +138,11 @@ Plan planFor(quint32 seed, int actions)
     // Consecutive seeds take the ways in turn.
     plan.end = EndWay(seed % 5);
     return plan;
+}
+
+bool showActions()
+{
+    return qEnvironmentVariableIntValue("RAVELO_MONKEY_SHOW") != 0;
 }
 
 int environmentNumber(const char *name, int otherwise)
@@ -238,6 +249,10 @@ Ended runSession(const Plan &plan)
         if (!more.isEmpty()) {
             output += more;
             sinceLine.restart();
+            if (showActions()) {
+                std::fwrite(more.constData(), 1, size_t(more.size()), stdout);
+                std::fflush(stdout);
+            }
         }
         if (!asked && output.contains("\nending asked: ")) {
             asked = true;
@@ -284,7 +299,7 @@ Ended runSession(const Plan &plan)
     if (!errors.isEmpty())
         ended.faults.append(u"standard error:\n"_s + errors.trimmed());
     if (finished) {
-        ended.faults += wireFaults(logLines(logPath), wireBeforeTheEnd);
+        ended.faults += wireFaults(logLines(logPath), wireBeforeTheEnd, plan.hangsUpAt());
         ended.faults += fileFaults(folder.path());
     }
     return ended;
@@ -320,8 +335,6 @@ void TestMonkey::session()
     const Ended ended = runSession(plan);
     qInfo("%s: %d actions, ended by %s, %s", qPrintable(plan.text()), ended.actionsDone, qPrintable(ended.endedBy),
           ended.faults.isEmpty() ? "clean" : "FAILED");
-    if (qEnvironmentVariableIntValue("RAVELO_MONKEY_SHOW") != 0)
-        std::printf("%s", qPrintable(ended.output));
     if (ended.faults.isEmpty())
         return;
     const QString replay = u"RAVELO_MONKEY_SEED=%1 RAVELO_MONKEY_SESSIONS=1 RAVELO_MONKEY_ACTIONS=%2 "
@@ -336,6 +349,10 @@ int main(int argc, char *argv[])
 {
     if (argc == 5 && qstrcmp(argv[1], "--session") == 0)
         return sessionMain(argc, argv);
+    // Each session is bounded here (its end, its silence); Qt Test's own
+    // five minutes for a test function would cut a long run by hand.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "2000000000");
     QApplication app(argc, argv);
     TestMonkey test;
     return QTest::qExec(&test, argc, argv);

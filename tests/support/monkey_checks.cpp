@@ -92,9 +92,9 @@ QStringList scanFaults(const QString &path, const QString &file)
 
 } // namespace
 
-QStringList wireFaults(const QStringList &wire, qsizetype beforeTheEnd)
+QStringList wireFaults(const QStringList &wire, qsizetype beforeTheEnd, qsizetype hangsUpAt)
 {
-    if (wire.isEmpty())
+    if (wire.isEmpty() || (hangsUpAt > 0 && wire.size() >= hangsUpAt))
         return {};
     QStringList faults;
     if (wire.last() != kLocal)

@@ -9,8 +9,10 @@
 // when the end was asked. Once anything went out, the last command is
 // "SYST:LOC", and the ending sends it once. (A run's end hands the
 // instrument back too, and a key takes it again: a "SYST:LOC" before the
-// end may be followed by more.)
-QStringList wireFaults(const QStringList &wire, qsizetype beforeTheEnd);
+// end may be followed by more.) An instrument that hangs up after
+// `hangsUpAt` commands (0: never) hears nothing more once it has: then
+// nothing is asked of the wire.
+QStringList wireFaults(const QStringList &wire, qsizetype beforeTheEnd, qsizetype hangsUpAt);
 
 // Every file under "SAVE DATA/" and "SCAN DATA/" of `programFolder`:
 // recorded files read back complete, with at least one record, each

@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -48,12 +47,6 @@ QString endWayName(EndWay way)
 }
 
 namespace {
-
-struct Target
-{
-    QWidget *w = nullptr;
-    QPoint at;
-};
 
 QMdiSubWindow *subWindowOf(QWidget *w)
 {
