@@ -237,6 +237,7 @@ Ended runSession(const Plan &plan)
     }
 
     QByteArray output;
+    QByteArray errorOutput;  // read as it comes, so a full pipe never stops the session
     QElapsedTimer sinceLine;
     sinceLine.start();
     QElapsedTimer sinceAsked;
@@ -245,6 +246,7 @@ Ended runSession(const Plan &plan)
     bool finished = false;
     while (!finished) {
         finished = process.waitForFinished(50);
+        errorOutput += process.readAllStandardError();
         const QByteArray more = process.readAllStandardOutput();
         if (!more.isEmpty()) {
             output += more;
@@ -293,7 +295,7 @@ Ended runSession(const Plan &plan)
     // The offscreen platform's own words on what it cannot do for a window
     // (raise it, grab the keyboard for a menu, take a box's size limits):
     // the platform the test runs on says them, not the program.
-    QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QString errors = QString::fromLocal8Bit(errorOutput + process.readAllStandardError());
     errors.remove(QRegularExpression(u"^This plugin does not support [^\n]*\n"_s,
                                      QRegularExpression::MultilineOption));
     if (!errors.isEmpty())
