@@ -102,6 +102,22 @@ bool blockedByModalBox(const QObject *target)
     return modal && widget && widget->window() != modal && !modal->isAncestorOf(widget);
 }
 
+// The widget input for `target` is meant for: a window's own widget, or the
+// widget a shortcut's action or an input method's text belongs to.
+QWidget *widgetOf(QObject *target)
+{
+    if (target && target->isWindowType()) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == target)
+                return top;
+        return nullptr;
+    }
+    for (QObject *object = target; object; object = object->parent())
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            return widget;
+    return nullptr;
+}
+
 } // namespace
 
 // One per channel, made on first use as the channel's child; it stays.
@@ -117,6 +133,7 @@ public:
     }
 
     void push(WaitInput input) { m_rules.push_back(std::move(input)); }
+    void hearClose(const QWidget *mainWindow) { m_mainWindow = mainWindow; }
     void keepBack(std::function<bool(const QObject *, QPoint)> refuses) { m_keepBack = std::move(refuses); }
     void keepBackWheel(std::function<bool(const QObject *)> refuses) { m_keepBackWheel = std::move(refuses); }
     void pop() { m_rules.pop_back(); }
@@ -129,6 +146,8 @@ protected:
             keepMenuOff(watched);
             return false;
         }
+        if (heldForTheWindowSystem(watched, event))
+            return true;
         if (!isUserInput(type))
             return false;
         if (restOfARefusedGesture(event))
@@ -202,6 +221,32 @@ private:
         connect(&m_retry, &QTimer::timeout, this, &WaitInputFilter::deliverHeld);
         if (QCoreApplication *application = QCoreApplication::instance())
             application->installEventFilter(this);
+    }
+
+    // Inside a wait that no InputDuringWaits judges, under the main window's
+    // rule: what the window system gives the windows is held whole, as it
+    // holds it itself in such a wait, and the windows get it after the
+    // wait, in order, as if it came then (so it is judged then too). The
+    // main window's close acts at once; any other window's close, in every
+    // wait, waits with the input. What the program makes of a key stroke at
+    // once (a shortcut, an input method's text) is held at the object it
+    // goes to.
+    bool heldForTheWindowSystem(QObject *watched, const QEvent *event)
+    {
+        if (!m_mainWindow || !m_link.isWaiting())
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close) {
+            if (!watched->isWindowType() || !event->spontaneous() || watched == m_mainWindow->windowHandle())
+                return false;
+        } else if (!m_rules.empty() || !isUserInput(type)) {
+            return false;
+        } else if (!watched->isWindowType() && type != QEvent::Shortcut && type != QEvent::InputMethod) {
+            return false;
+        }
+        m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone()), true});
+        postDelivery();
+        return true;
     }
 
     // A press on a control that refuses it for the moment, and its release,
@@ -445,14 +490,15 @@ private:
                 postDelivery();
                 break;
             }
-            if (blockedByModalBox(m_held.front().target)) {
+            const Held &front = m_held.front();
+            if (!front.asTheWindowSystem && blockedByModalBox(front.target)) {
                 m_retry.start();
                 break;
             }
             Held next = std::move(m_held.front());
             m_held.pop_front();
             if (next.target)
-                QCoreApplication::sendEvent(next.target, next.event.get());
+                deliver(next);
         }
         --m_delivering;
     }
@@ -461,10 +507,29 @@ private:
     {
         QPointer<QObject> target;
         std::unique_ptr<QEvent> event;
+        bool asTheWindowSystem = false;  // held whole under the main window's rule
     };
+
+    // Input held for the window system comes as it would have come now: to a
+    // window under a modal box it does not come at all, and it keeps its
+    // spontaneity (a press gives the focus to what it lands on).
+    static void deliver(Held &held)
+    {
+        if (!held.asTheWindowSystem) {
+            QCoreApplication::sendEvent(held.target, held.event.get());
+            return;
+        }
+        if (blockedByModalBox(widgetOf(held.target)))
+            return;
+        if (held.event->spontaneous())
+            QCoreApplication::instance()->notify(held.target, held.event.get());
+        else
+            QCoreApplication::sendEvent(held.target, held.event.get());
+    }
 
     shell::DmmLink &m_link;
     std::vector<WaitInput> m_rules;  // innermost last
+    QPointer<const QWidget> m_mainWindow;  // whose close acts inside every wait
     std::function<bool(const QObject *, QPoint)> m_keepBack;
     std::function<bool(const QObject *)> m_keepBackWheel;
     QPointer<QWidget> m_keptBackControl;
@@ -487,6 +552,14 @@ InputDuringWaits::InputDuringWaits(shell::DmmLink &link, WaitInput input)
 }
 
 InputDuringWaits::~InputDuringWaits() { m_filter.pop(); }
+
+CloseHeardInWaits::CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow)
+    : m_events(link), m_filter(WaitInputFilter::of(link))
+{
+    m_filter.hearClose(&mainWindow);
+}
+
+CloseHeardInWaits::~CloseHeardInWaits() { m_filter.hearClose(nullptr); }
 
 void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses)
 {
