@@ -38,6 +38,7 @@
 #include <QDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -200,6 +201,7 @@ private Q_SLOTS:
     void refusedPressWhoseReleaseNeverCame();
     void plainWaitHearsOnlyTheMainWindowsClose();
     void inputHeldForAWindowUnderABoxIsDropped();
+    void clicksHeldInOneWaitLandWhereTheyWereMade();
 };
 
 void TestWaitGestures::buttonPressedBeforeAWaitClicksAfterIt_data()
@@ -589,7 +591,8 @@ void TestWaitGestures::refusedPressWhoseReleaseNeverCame()
 // A wait no window judges, under the main window's rule: every kind of the
 // user's input, given through the window system inside it, reaches nothing
 // there - no press, key, wheel, shortcut or context menu, nor another
-// window's close - and all of it comes after the wait, in the order given.
+// window's close - and all of it comes after the wait, in the order given,
+// each press and release where it was made.
 // The main window's close alone is heard inside the wait.
 void TestWaitGestures::plainWaitHearsOnlyTheMainWindowsClose()
 {
@@ -600,7 +603,7 @@ void TestWaitGestures::plainWaitHearsOnlyTheMainWindowsClose()
     main.resize(200, 100);
     auto *noting = new Noting(log);
     noting->setParent(&main);
-    noting->setGeometry(0, 0, 200, 100);
+    noting->setGeometry(0, 0, 100, 100);
     auto *shortcut = new QAction(&main);
     shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     main.addAction(shortcut);
@@ -612,6 +615,16 @@ void TestWaitGestures::plainWaitHearsOnlyTheMainWindowsClose()
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QVERIFY(QTest::qWaitForWindowExposed(&other));
+    // The first greyed, as Load is during a run.
+    auto *first = new QPushButton(u"First"_s, &main);
+    first->setEnabled(false);
+    first->setGeometry(110, 10, 80, 30);
+    auto *second = new QPushButton(u"Second"_s, &main);
+    second->setGeometry(110, 50, 80, 30);
+    for (QPushButton *button : {first, second}) {
+        button->show();
+        QObject::connect(button, &QPushButton::clicked, [&log, button] { log.note(button->text()); });
+    }
     noting->setFocus();
     const windows::CloseHeardInWaits rule(sim.link, main);
 
@@ -626,6 +639,12 @@ void TestWaitGestures::plainWaitHearsOnlyTheMainWindowsClose()
         User::wheel(noting, {10, 10});
         QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
         QTest::mouseClick(window, Qt::RightButton, {}, {20, 20});
+        // Two clicks on two buttons, the last input of the mouse: each
+        // release comes where it was made.
+        for (QPushButton *button : {first, second}) {
+            User::press(button);
+            User::release(button);
+        }
         User::closeWindow(&other);
         User::closeWindow(&main);
     });
@@ -637,7 +656,7 @@ void TestWaitGestures::plainWaitHearsOnlyTheMainWindowsClose()
     QCOMPARE(log.inside, QStringList{u"main closed"_s});
     QVERIFY(log.after.isEmpty());  // not before the program is back in its events
     const QStringList inOrder = {u"press 1"_s, u"release 1"_s, u"key a"_s, u"key up a"_s, u"wheel"_s, u"shortcut"_s,
-                                 u"key up k"_s, u"press 2"_s, u"context menu"_s, u"release 2"_s, u"other closed"_s};
+                                 u"key up k"_s, u"press 2"_s, u"context menu"_s, u"release 2"_s, u"Second"_s, u"other closed"_s};
     QTRY_VERIFY2(log.after.size() >= inOrder.size(), qPrintable(log.after.join(u", "_s)));
     QVERIFY2(log.after == inOrder, qPrintable(log.after.join(u", "_s)));
     QVERIFY(!other.isVisible());
@@ -676,6 +695,43 @@ void TestWaitGestures::inputHeldForAWindowUnderABoxIsDropped()
     box.exec();
     QTest::qWait(50);
     QVERIFY2(log.after.isEmpty() && log.inside.isEmpty(), qPrintable(log.after.join(u", "_s)));
+}
+
+// A click on a greyed button (Load during a run), then one on a button
+// beside it, both inside one plain wait: after the wait the second one
+// clicks its button, its release coming where it was made.
+void TestWaitGestures::clicksHeldInOneWaitLandWhereTheyWereMade()
+{
+    SimLink sim({.delayMs = 200});
+    QVERIFY(sim.open());
+    QWidget main;
+    auto *layout = new QVBoxLayout(&main);
+    auto *greyed = new QPushButton(u"Load"_s);
+    greyed->setEnabled(false);
+    auto *beside = new QPushButton(u"Clear Text"_s);
+    layout->addWidget(beside);
+    layout->addWidget(greyed);
+    main.resize(300, 200);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QSignalSpy clicks(beside, &QPushButton::clicked);
+    const windows::CloseHeardInWaits rule(sim.link, main);
+
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QPushButton *button : {greyed, beside}) {
+            User::press(button);
+            User::release(button);
+        }
+    });
+    QVERIFY(sim.link.Write(u"*idn?\\10"_s));
+    user.start(50);
+    QVERIFY2(sim.link.Read().has_value(), qPrintable(sim.link.lastErrorText()));
+    QVERIFY(!user.isActive());
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(clicks.count(), 1);
+    QVERIFY(!beside->isDown());
 }
 
 QTEST_MAIN(TestWaitGestures)

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -116,6 +117,42 @@ QWidget *widgetOf(QObject *target)
         if (auto *widget = qobject_cast<QWidget *>(object))
             return widget;
     return nullptr;
+}
+
+// How to make an event again later, to deliver it then. The point of a
+// mouse or wheel event shares its data with the pointing device's own record
+// of it, which the input after it overwrites (a copy of a held release would
+// land where a later press did): such an event is made anew from its values
+// when it is delivered, as the window system would make it then. Any other
+// is copied whole, its spontaneity with it.
+std::function<std::unique_ptr<QEvent>()> maker(const QEvent *event)
+{
+    if (const auto *mouse = dynamic_cast<const QMouseEvent *>(event)) {
+        return [type = mouse->type(), at = mouse->position(), scene = mouse->scenePosition(),
+                global = mouse->globalPosition(), button = mouse->button(), buttons = mouse->buttons(),
+                modifiers = mouse->modifiers(), device = QPointer<const QPointingDevice>(mouse->pointingDevice()),
+                time = mouse->timestamp()] {
+            auto made = std::make_unique<QMouseEvent>(type, at, scene, global, button, buttons, modifiers,
+                                                      device ? device.get()
+                                                             : QPointingDevice::primaryPointingDevice());
+            made->setTimestamp(time);
+            return std::unique_ptr<QEvent>(std::move(made));
+        };
+    }
+    if (const auto *wheel = dynamic_cast<const QWheelEvent *>(event)) {
+        return [at = wheel->position(), global = wheel->globalPosition(), pixels = wheel->pixelDelta(),
+                angle = wheel->angleDelta(), buttons = wheel->buttons(), modifiers = wheel->modifiers(),
+                phase = wheel->phase(), inverted = wheel->inverted(),
+                device = QPointer<const QPointingDevice>(wheel->pointingDevice()), time = wheel->timestamp()] {
+            auto made = std::make_unique<QWheelEvent>(at, global, pixels, angle, buttons, modifiers, phase, inverted,
+                                                      Qt::MouseEventNotSynthesized,
+                                                      device ? device.get()
+                                                             : QPointingDevice::primaryPointingDevice());
+            made->setTimestamp(time);
+            return std::unique_ptr<QEvent>(std::move(made));
+        };
+    }
+    return [copy = std::shared_ptr<const QEvent>(event->clone())] { return std::unique_ptr<QEvent>(copy->clone()); };
 }
 
 } // namespace
@@ -244,7 +281,12 @@ private:
         } else if (!watched->isWindowType() && type != QEvent::Shortcut && type != QEvent::InputMethod) {
             return false;
         }
-        m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone()), true});
+        // A double click's second press reaches no control; its double click
+        // does.
+        if (type == QEvent::MouseButtonDblClick && !m_held.empty() && m_held.back().asTheWindowSystem
+            && m_held.back().type == QEvent::MouseButtonPress && m_held.back().target == watched)
+            m_held.pop_back();
+        m_held.push_back({watched, type, maker(event), true});
         postDelivery();
         return true;
     }
@@ -458,7 +500,7 @@ private:
 
     void hold(QObject *target, const QEvent *event)
     {
-        m_held.push_back({target, std::unique_ptr<QEvent>(event->clone())});
+        m_held.push_back({target, event->type(), maker(event)});
         postDelivery();
     }
 
@@ -506,25 +548,28 @@ private:
     struct Held
     {
         QPointer<QObject> target;
-        std::unique_ptr<QEvent> event;
+        QEvent::Type type;
+        std::function<std::unique_ptr<QEvent>()> make;
         bool asTheWindowSystem = false;  // held whole under the main window's rule
     };
 
     // Input held for the window system comes as it would have come now: to a
-    // window under a modal box it does not come at all, and it keeps its
-    // spontaneity (a press gives the focus to what it lands on).
-    static void deliver(Held &held)
+    // window under a modal box it does not come at all. A copied event keeps
+    // its spontaneity; a window hands a press made anew to its control as
+    // one, which gives the focus to what it lands on.
+    static void deliver(const Held &held)
     {
+        const std::unique_ptr<QEvent> event = held.make();
         if (!held.asTheWindowSystem) {
-            QCoreApplication::sendEvent(held.target, held.event.get());
+            QCoreApplication::sendEvent(held.target, event.get());
             return;
         }
         if (blockedByModalBox(widgetOf(held.target)))
             return;
-        if (held.event->spontaneous())
-            QCoreApplication::instance()->notify(held.target, held.event.get());
+        if (event->spontaneous())
+            QCoreApplication::instance()->notify(held.target, event.get());
         else
-            QCoreApplication::sendEvent(held.target, held.event.get());
+            QCoreApplication::sendEvent(held.target, event.get());
     }
 
     shell::DmmLink &m_link;
