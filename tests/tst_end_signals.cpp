@@ -710,6 +710,7 @@ void TestEndSignals::cutsTheReadingWaitShort_data()
     QTest::addColumn<int>("send");
     QTest::newRow("signal") << int(Send::One);
     QTest::newRow("close") << int(Send::CloseWindow);
+    QTest::newRow("the window manager's close") << int(Send::WindowManager);
 }
 
 // With the instrument's filter on a reading's wait is over ten seconds long;

@@ -33,9 +33,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -136,6 +139,50 @@ struct Recorder : QWidget
     }
 };
 
+// What reached the user's side of a window under the main window's rule, in
+// order, each noted with whether a wait on the line was under way then.
+struct InputLog
+{
+    explicit InputLog(const shell::DmmLink &link) : link(link) {}
+    void note(const QString &what) { (link.isWaiting() ? inside : after).append(what); }
+    const shell::DmmLink &link;
+    QStringList inside;
+    QStringList after;
+};
+
+// A widget that notes its presses, keys (but modifiers), wheel and context
+// menus.
+struct Noting : QWidget
+{
+    explicit Noting(InputLog &log) : log(log) { setFocusPolicy(Qt::StrongFocus); }
+    void mousePressEvent(QMouseEvent *e) override { log.note(u"press %1"_s.arg(int(e->button()))); }
+    void mouseReleaseEvent(QMouseEvent *e) override { log.note(u"release %1"_s.arg(int(e->button()))); }
+    void keyPressEvent(QKeyEvent *e) override { noteKey(u"key "_s, e); }
+    void keyReleaseEvent(QKeyEvent *e) override { noteKey(u"key up "_s, e); }
+    void noteKey(const QString &what, const QKeyEvent *e)
+    {
+        if (e->key() != Qt::Key_Control)
+            log.note(what + e->text());
+    }
+    void wheelEvent(QWheelEvent *) override { log.note(u"wheel"_s); }
+    void contextMenuEvent(QContextMenuEvent *) override { log.note(u"context menu"_s); }
+    InputLog &log;
+};
+
+// A top-level window that notes its close and lets it happen or not.
+struct Closing : QWidget
+{
+    Closing(InputLog &log, const QString &name, bool closes) : log(log), name(name), closes(closes) {}
+    void closeEvent(QCloseEvent *e) override
+    {
+        log.note(name + u" closed"_s);
+        e->setAccepted(closes);
+    }
+    InputLog &log;
+    QString name;
+    bool closes;
+};
+
 } // namespace
 
 class TestWaitGestures : public QObject
@@ -152,6 +199,9 @@ private Q_SLOTS:
     void wheelInsideAWaitIsRefused();
     void refusedPressWhoseReleaseNeverCame_data();
     void refusedPressWhoseReleaseNeverCame();
+    void plainWaitHearsOnlyTheMainWindowsClose();
+    void inputHeldForAWindowUnderABoxIsDropped();
+    void clicksHeldInOneWaitLandWhereTheyWereMade();
 };
 
 void TestWaitGestures::buttonPressedBeforeAWaitClicksAfterIt_data()
@@ -536,6 +586,152 @@ void TestWaitGestures::refusedPressWhoseReleaseNeverCame()
     QVERIFY(!load->isDown());
     QCOMPARE(program.lines(shell::kScanRefusal), 1);
     QVERIFY2(program.messages.messages().isEmpty(), qPrintable(program.messages.messages().value(0).text));
+}
+
+// A wait no window judges, under the main window's rule: every kind of the
+// user's input, given through the window system inside it, reaches nothing
+// there - no press, key, wheel, shortcut or context menu, nor another
+// window's close - and all of it comes after the wait, in the order given,
+// each press and release where it was made.
+// The main window's close alone is heard inside the wait.
+void TestWaitGestures::plainWaitHearsOnlyTheMainWindowsClose()
+{
+    SimLink sim({.delayMs = 300});
+    QVERIFY(sim.open());
+    InputLog log(sim.link);
+    Closing main(log, u"main"_s, false);
+    main.resize(200, 100);
+    auto *noting = new Noting(log);
+    noting->setParent(&main);
+    noting->setGeometry(0, 0, 100, 100);
+    auto *shortcut = new QAction(&main);
+    shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    main.addAction(shortcut);
+    QObject::connect(shortcut, &QAction::triggered, [&log] { log.note(u"shortcut"_s); });
+    Closing other(log, u"other"_s, true);
+    other.resize(100, 100);
+    main.show();
+    other.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    // The first greyed, as Load is during a run.
+    auto *first = new QPushButton(u"First"_s, &main);
+    first->setEnabled(false);
+    first->setGeometry(110, 10, 80, 30);
+    auto *second = new QPushButton(u"Second"_s, &main);
+    second->setGeometry(110, 50, 80, 30);
+    for (QPushButton *button : {first, second}) {
+        button->show();
+        QObject::connect(button, &QPushButton::clicked, [&log, button] { log.note(button->text()); });
+    }
+    noting->setFocus();
+    const windows::CloseHeardInWaits rule(sim.link, main);
+
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWindow *window = User::windowOf(noting);
+        User::press(noting, {10, 10});
+        User::release(noting, {10, 10});
+        User::keyPress(noting, Qt::Key_A);
+        User::keyRelease(noting, Qt::Key_A);
+        User::wheel(noting, {10, 10});
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        QTest::mouseClick(window, Qt::RightButton, {}, {20, 20});
+        // Two clicks on two buttons, the last input of the mouse: each
+        // release comes where it was made.
+        for (QPushButton *button : {first, second}) {
+            User::press(button);
+            User::release(button);
+        }
+        User::closeWindow(&other);
+        User::closeWindow(&main);
+    });
+    QVERIFY(sim.link.Write(u"*idn?\\10"_s));
+    user.start(50);
+    QVERIFY2(sim.link.Read().has_value(), qPrintable(sim.link.lastErrorText()));
+    QVERIFY(!user.isActive());
+
+    QCOMPARE(log.inside, QStringList{u"main closed"_s});
+    QVERIFY(log.after.isEmpty());  // not before the program is back in its events
+    const QStringList inOrder = {u"press 1"_s, u"release 1"_s, u"key a"_s, u"key up a"_s, u"wheel"_s, u"shortcut"_s,
+                                 u"key up k"_s, u"press 2"_s, u"context menu"_s, u"release 2"_s, u"Second"_s, u"other closed"_s};
+    QTRY_VERIFY2(log.after.size() >= inOrder.size(), qPrintable(log.after.join(u", "_s)));
+    QVERIFY2(log.after == inOrder, qPrintable(log.after.join(u", "_s)));
+    QVERIFY(!other.isVisible());
+    QVERIFY(main.isVisible());
+}
+
+// Input held in a wait whose end brings up a modal box does not reach the
+// window under the box, as the window system gives none to it: the box's
+// answer is not followed by a click given before it opened.
+void TestWaitGestures::inputHeldForAWindowUnderABoxIsDropped()
+{
+    SimLink sim({.delayMs = 200});
+    QVERIFY(sim.open());
+    InputLog log(sim.link);
+    Closing main(log, u"main"_s, false);
+    main.resize(200, 100);
+    auto *noting = new Noting(log);
+    noting->setParent(&main);
+    noting->setGeometry(0, 0, 200, 100);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const windows::CloseHeardInWaits rule(sim.link, main);
+
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [noting] {
+        User::press(noting, {10, 10});
+        User::release(noting, {10, 10});
+    });
+    QVERIFY(sim.link.Write(u"*idn?\\10"_s));
+    user.start(50);
+    QVERIFY2(sim.link.Read().has_value(), qPrintable(sim.link.lastErrorText()));
+    QVERIFY(!user.isActive());
+    QDialog box(&main);
+    QTimer::singleShot(100, &box, &QDialog::accept);
+    box.exec();
+    QTest::qWait(50);
+    QVERIFY2(log.after.isEmpty() && log.inside.isEmpty(), qPrintable(log.after.join(u", "_s)));
+}
+
+// A click on a greyed button (Load during a run), then one on a button
+// beside it, both inside one plain wait: after the wait the second one
+// clicks its button, its release coming where it was made.
+void TestWaitGestures::clicksHeldInOneWaitLandWhereTheyWereMade()
+{
+    SimLink sim({.delayMs = 200});
+    QVERIFY(sim.open());
+    QWidget main;
+    auto *layout = new QVBoxLayout(&main);
+    auto *greyed = new QPushButton(u"Load"_s);
+    greyed->setEnabled(false);
+    auto *beside = new QPushButton(u"Clear Text"_s);
+    layout->addWidget(beside);
+    layout->addWidget(greyed);
+    main.resize(300, 200);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QSignalSpy clicks(beside, &QPushButton::clicked);
+    const windows::CloseHeardInWaits rule(sim.link, main);
+
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QPushButton *button : {greyed, beside}) {
+            User::press(button);
+            User::release(button);
+        }
+    });
+    QVERIFY(sim.link.Write(u"*idn?\\10"_s));
+    user.start(50);
+    QVERIFY2(sim.link.Read().has_value(), qPrintable(sim.link.lastErrorText()));
+    QVERIFY(!user.isActive());
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(clicks.count(), 1);
+    QVERIFY(!beside->isDown());
 }
 
 QTEST_MAIN(TestWaitGestures)

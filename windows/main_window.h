@@ -23,6 +23,9 @@ class PictureStore;
 namespace scan {
 class Scan_Form;
 }
+namespace windows {
+class CloseHeardInWaits;
+}
 namespace runs {
 class Graph_Form;
 class DATA_Form;
@@ -121,6 +124,8 @@ private:
     bool m_noticeOpen = false;  // the run shows its notice (the user may have closed it)
     bool m_resizing = false;
     ProgramEnding *m_ending = nullptr;
+    // The window manager's close is heard inside every wait on the line.
+    std::unique_ptr<windows::CloseHeardInWaits> m_closeHeard;
     bool m_exitWhenEnded = false;  // a signal or Quit asked the end, not a close
 };
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -102,6 +103,58 @@ bool blockedByModalBox(const QObject *target)
     return modal && widget && widget->window() != modal && !modal->isAncestorOf(widget);
 }
 
+// The widget input for `target` is meant for: a window's own widget, or the
+// widget a shortcut's action or an input method's text belongs to.
+QWidget *widgetOf(QObject *target)
+{
+    if (target && target->isWindowType()) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == target)
+                return top;
+        return nullptr;
+    }
+    for (QObject *object = target; object; object = object->parent())
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            return widget;
+    return nullptr;
+}
+
+// How to make an event again later, to deliver it then. The point of a
+// mouse or wheel event shares its data with the pointing device's own record
+// of it, which the input after it overwrites (a copy of a held release would
+// land where a later press did): such an event is made anew from its values
+// when it is delivered, as the window system would make it then. Any other
+// is copied whole, its spontaneity with it.
+std::function<std::unique_ptr<QEvent>()> maker(const QEvent *event)
+{
+    if (const auto *mouse = dynamic_cast<const QMouseEvent *>(event)) {
+        return [type = mouse->type(), at = mouse->position(), scene = mouse->scenePosition(),
+                global = mouse->globalPosition(), button = mouse->button(), buttons = mouse->buttons(),
+                modifiers = mouse->modifiers(), device = QPointer<const QPointingDevice>(mouse->pointingDevice()),
+                time = mouse->timestamp()] {
+            auto made = std::make_unique<QMouseEvent>(type, at, scene, global, button, buttons, modifiers,
+                                                      device ? device.get()
+                                                             : QPointingDevice::primaryPointingDevice());
+            made->setTimestamp(time);
+            return std::unique_ptr<QEvent>(std::move(made));
+        };
+    }
+    if (const auto *wheel = dynamic_cast<const QWheelEvent *>(event)) {
+        return [at = wheel->position(), global = wheel->globalPosition(), pixels = wheel->pixelDelta(),
+                angle = wheel->angleDelta(), buttons = wheel->buttons(), modifiers = wheel->modifiers(),
+                phase = wheel->phase(), inverted = wheel->inverted(),
+                device = QPointer<const QPointingDevice>(wheel->pointingDevice()), time = wheel->timestamp()] {
+            auto made = std::make_unique<QWheelEvent>(at, global, pixels, angle, buttons, modifiers, phase, inverted,
+                                                      Qt::MouseEventNotSynthesized,
+                                                      device ? device.get()
+                                                             : QPointingDevice::primaryPointingDevice());
+            made->setTimestamp(time);
+            return std::unique_ptr<QEvent>(std::move(made));
+        };
+    }
+    return [copy = std::shared_ptr<const QEvent>(event->clone())] { return std::unique_ptr<QEvent>(copy->clone()); };
+}
+
 } // namespace
 
 // One per channel, made on first use as the channel's child; it stays.
@@ -117,6 +170,7 @@ public:
     }
 
     void push(WaitInput input) { m_rules.push_back(std::move(input)); }
+    void hearClose(const QWidget *mainWindow) { m_mainWindow = mainWindow; }
     void keepBack(std::function<bool(const QObject *, QPoint)> refuses) { m_keepBack = std::move(refuses); }
     void keepBackWheel(std::function<bool(const QObject *)> refuses) { m_keepBackWheel = std::move(refuses); }
     void pop() { m_rules.pop_back(); }
@@ -129,6 +183,8 @@ protected:
             keepMenuOff(watched);
             return false;
         }
+        if (heldForTheWindowSystem(watched, event))
+            return true;
         if (!isUserInput(type))
             return false;
         if (restOfARefusedGesture(event))
@@ -202,6 +258,37 @@ private:
         connect(&m_retry, &QTimer::timeout, this, &WaitInputFilter::deliverHeld);
         if (QCoreApplication *application = QCoreApplication::instance())
             application->installEventFilter(this);
+    }
+
+    // Inside a wait that no InputDuringWaits judges, under the main window's
+    // rule: what the window system gives the windows is held whole, as it
+    // holds it itself in such a wait, and the windows get it after the
+    // wait, in order, as if it came then (so it is judged then too). The
+    // main window's close acts at once; any other window's close, in every
+    // wait, waits with the input. What the program makes of a key stroke at
+    // once (a shortcut, an input method's text) is held at the object it
+    // goes to.
+    bool heldForTheWindowSystem(QObject *watched, const QEvent *event)
+    {
+        if (!m_mainWindow || !m_link.isWaiting())
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close) {
+            if (!watched->isWindowType() || !event->spontaneous() || watched == m_mainWindow->windowHandle())
+                return false;
+        } else if (!m_rules.empty() || !isUserInput(type)) {
+            return false;
+        } else if (!watched->isWindowType() && type != QEvent::Shortcut && type != QEvent::InputMethod) {
+            return false;
+        }
+        // A double click's second press reaches no control; its double click
+        // does.
+        if (type == QEvent::MouseButtonDblClick && !m_held.empty() && m_held.back().asTheWindowSystem
+            && m_held.back().type == QEvent::MouseButtonPress && m_held.back().target == watched)
+            m_held.pop_back();
+        m_held.push_back({watched, type, maker(event), true});
+        postDelivery();
+        return true;
     }
 
     // A press on a control that refuses it for the moment, and its release,
@@ -413,7 +500,7 @@ private:
 
     void hold(QObject *target, const QEvent *event)
     {
-        m_held.push_back({target, std::unique_ptr<QEvent>(event->clone())});
+        m_held.push_back({target, event->type(), maker(event)});
         postDelivery();
     }
 
@@ -445,14 +532,15 @@ private:
                 postDelivery();
                 break;
             }
-            if (blockedByModalBox(m_held.front().target)) {
+            const Held &front = m_held.front();
+            if (!front.asTheWindowSystem && blockedByModalBox(front.target)) {
                 m_retry.start();
                 break;
             }
             Held next = std::move(m_held.front());
             m_held.pop_front();
             if (next.target)
-                QCoreApplication::sendEvent(next.target, next.event.get());
+                deliver(next);
         }
         --m_delivering;
     }
@@ -460,11 +548,33 @@ private:
     struct Held
     {
         QPointer<QObject> target;
-        std::unique_ptr<QEvent> event;
+        QEvent::Type type;
+        std::function<std::unique_ptr<QEvent>()> make;
+        bool asTheWindowSystem = false;  // held whole under the main window's rule
     };
+
+    // Input held for the window system comes as it would have come now: to a
+    // window under a modal box it does not come at all. A copied event keeps
+    // its spontaneity; a window hands a press made anew to its control as
+    // one, which gives the focus to what it lands on.
+    static void deliver(const Held &held)
+    {
+        const std::unique_ptr<QEvent> event = held.make();
+        if (!held.asTheWindowSystem) {
+            QCoreApplication::sendEvent(held.target, event.get());
+            return;
+        }
+        if (blockedByModalBox(widgetOf(held.target)))
+            return;
+        if (event->spontaneous())
+            QCoreApplication::instance()->notify(held.target, event.get());
+        else
+            QCoreApplication::sendEvent(held.target, event.get());
+    }
 
     shell::DmmLink &m_link;
     std::vector<WaitInput> m_rules;  // innermost last
+    QPointer<const QWidget> m_mainWindow;  // whose close acts inside every wait
     std::function<bool(const QObject *, QPoint)> m_keepBack;
     std::function<bool(const QObject *)> m_keepBackWheel;
     QPointer<QWidget> m_keptBackControl;
@@ -487,6 +597,14 @@ InputDuringWaits::InputDuringWaits(shell::DmmLink &link, WaitInput input)
 }
 
 InputDuringWaits::~InputDuringWaits() { m_filter.pop(); }
+
+CloseHeardInWaits::CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow)
+    : m_events(link), m_filter(WaitInputFilter::of(link))
+{
+    m_filter.hearClose(&mainWindow);
+}
+
+CloseHeardInWaits::~CloseHeardInWaits() { m_filter.hearClose(nullptr); }
 
 void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses)
 {

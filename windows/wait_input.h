@@ -16,7 +16,7 @@
 //    press of the same key or button. A wheel ends no earlier gesture;
 //  - every other input (the release of a press made before the wait, key
 //    releases, moves) is held and delivered in order once the wait is
-//    over, as the window system holds input in the other waits; so a
+//    over, as input is held in the other waits (CloseHeardInWaits); so a
 //    gesture begun before a wait ends after it, and no control stays drawn
 //    pressed.
 //
@@ -36,6 +36,7 @@
 
 class QObject;
 class QPoint;
+class QWidget;
 
 namespace windows {
 
@@ -59,6 +60,28 @@ public:
     ~InputDuringWaits();
     InputDuringWaits(const InputDuringWaits &) = delete;
     InputDuringWaits &operator=(const InputDuringWaits &) = delete;
+
+private:
+    shell::DmmLink::AllEventsInWaits m_events;
+    WaitInputFilter &m_filter;
+};
+
+// For the main window's whole life: every wait on the instrument runs every
+// event, so that the window manager's close of the main window (its title
+// bar's close, alt+F4) is heard inside the wait, and the ending it asks
+// cuts the wait short. Input no InputDuringWaits judges - a press, a key, a
+// turn of the wheel, a shortcut, a context menu - and the close of any other
+// window are held, as the window system holds them in such a wait: they
+// reach their windows once the wait is over, in the order they came (and
+// not at all if a modal box has come up over them meanwhile). Nothing the
+// user does but the main window's close acts inside such a wait.
+class CloseHeardInWaits
+{
+public:
+    CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow);
+    ~CloseHeardInWaits();
+    CloseHeardInWaits(const CloseHeardInWaits &) = delete;
+    CloseHeardInWaits &operator=(const CloseHeardInWaits &) = delete;
 
 private:
     shell::DmmLink::AllEventsInWaits m_events;
