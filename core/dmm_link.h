@@ -250,8 +250,4 @@ private:
     std::function<void(const QString &)> m_tap;
 };
 
-// The channel's type under the name of its one instance, DMM_LINK: what is
-// written around the channel names it so.
-using DmmLink = Class1;
-
 } // namespace shell
