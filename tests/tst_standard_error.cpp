@@ -98,6 +98,14 @@ struct Program
         rt::setProgramFolder({});
     }
     QStringList linesSince(qsizetype before) const { return window->panel().status.lines().mid(before); }
+    // The loader, opened by Load in the status window as a person clicks it.
+    loader::Form_LD *openLoader()
+    {
+        shell::QUIT_Form *status = window->quitForm();
+        User::press(status->LOAD_BUTT);
+        User::release(status->LOAD_BUTT);
+        return status->loaderForm();
+    }
 
     QTemporaryDir folder;
     SimLink sim;
@@ -143,10 +151,7 @@ void TestStandardError::returnToMain()
 {
     Program program;
     QVERIFY(program.ready);
-    shell::QUIT_Form *status = program.window->quitForm();
-    User::press(status->LOAD_BUTT);
-    User::release(status->LOAD_BUTT);
-    QPointer<loader::Form_LD> loader = status->loaderForm();
+    QPointer<loader::Form_LD> loader = program.openLoader();
     QVERIFY(loader);
     QTest::qWait(50);
 
@@ -167,10 +172,7 @@ void TestStandardError::windowCalledForwardAsItCloses()
 {
     Program program;
     QVERIFY(program.ready);
-    shell::QUIT_Form *status = program.window->quitForm();
-    User::press(status->LOAD_BUTT);
-    User::release(status->LOAD_BUTT);
-    QPointer<loader::Form_LD> loader = status->loaderForm();
+    QPointer<loader::Form_LD> loader = program.openLoader();
     QVERIFY(loader);
     auto *area = program.window->findChild<QMdiArea *>();
     auto *sub = qobject_cast<QMdiSubWindow *>(loader->parentWidget());
