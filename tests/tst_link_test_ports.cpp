@@ -103,17 +103,22 @@ void TestLinkTestPorts::instrumentLeftBehindIsHandedBack()
     }
     // Before its port closed, COM 1's instrument was handed back; tested
     // again on its own port, it was not.
-    const QStringList atTest = received(log).mid(atStart);
-    if (failed)
-        QCOMPARE(atTest, QStringList{u"SYST:LOC"_s});
-    else
-        QVERIFY2(!atTest.contains(u"SYST:LOC"_s) && atTest.contains(u"*IDN?"_s), qPrintable(atTest.join(u" | ")));
+    // The simulator logs a command once it has read it, a moment after it
+    // went out.
+    const auto atTest = [&] { return received(log).mid(atStart); };
+    if (failed) {
+        QTRY_COMPARE_WITH_TIMEOUT(atTest(), QStringList{u"SYST:LOC"_s}, 5000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(atTest().contains(u"*IDN?"_s), 5000);
+        QVERIFY2(!atTest().contains(u"SYST:LOC"_s), qPrintable(atTest().join(u" | ")));
+    }
 
     if (end == EndBy::Quit)
         QTest::mouseClick(window->quitForm()->Quit_BUTT, Qt::LeftButton);
     else
         window->endProgram();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!received(log).isEmpty() && received(log).last() == u"SYST:LOC"_s, 5000);
     QTest::qWait(100);  // anything sent late reaches the log
     const QStringList all = received(log);
     QVERIFY2(!all.isEmpty() && all.last() == u"SYST:LOC"_s, qPrintable(all.join(u" | ")));
