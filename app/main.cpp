@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(RAVELO_VERSION));
 
     windows::installDialogs();
-    shell::Class1 link;
+    shell::DmmLink link;
     shell::MDImain window(link, rt::programFolder());
     window.show();
     rt::EndSignals endSignals;

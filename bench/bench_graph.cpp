@@ -53,7 +53,7 @@ struct LongRun
     ~LongRun() { rt::setProgramFolder({}); }
 
     QTemporaryDir folder;
-    shell::Class1 link;
+    shell::DmmLink link;
     PanelParts parts{link};
     runs::ReadingsTableModel table;
     runs::ManualRunClock clock;

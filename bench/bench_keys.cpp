@@ -59,7 +59,7 @@ struct KeyBench
     }
 
     sim::Instrument instrument;
-    shell::Class1 link{[this](int, qint32, shell::LinkError *, QString *) -> std::unique_ptr<QIODevice> {
+    shell::DmmLink link{[this](int, qint32, shell::LinkError *, QString *) -> std::unique_ptr<QIODevice> {
         auto device = std::make_unique<sim::SimDevice>(instrument);
         device->open(QIODevice::ReadWrite);
         return device;

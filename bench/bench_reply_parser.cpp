@@ -24,7 +24,7 @@ namespace {
 // One headless panel set up for one function.
 struct BenchPanel
 {
-    shell::Class1 link;
+    shell::DmmLink link;
     PanelParts parts{link};
     Panel &panel = parts.panel;
     std::vector<QString> replies;

@@ -180,7 +180,7 @@ struct Bench
 
     QTemporaryDir folder;
     Simulator sim;
-    shell::Class1 link;
+    shell::DmmLink link;
     PanelParts parts{link};
     Panel &panel = parts.panel;
     runs::ReadingsTableModel table;

@@ -156,7 +156,7 @@ struct ScanBench
     rt::MessageRecorder messages;
     QTemporaryDir folder;
     sim::Instrument instrument;
-    shell::Class1 link{[this](int, qint32, shell::LinkError *, QString *) -> std::unique_ptr<QIODevice> {
+    shell::DmmLink link{[this](int, qint32, shell::LinkError *, QString *) -> std::unique_ptr<QIODevice> {
         auto device = std::make_unique<sim::SimDevice>(instrument);
         if (!device->isOpen())
             device->open(QIODevice::ReadWrite);

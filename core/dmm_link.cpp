@@ -127,36 +127,36 @@ bool isReadingQuery(const QString &command)
            != std::end(kReadingQueries);
 }
 
-Class1::Class1(QObject *parent) : Class1(openSerialPort, parent) {}
+DmmLink::DmmLink(QObject *parent) : DmmLink(openSerialPort, parent) {}
 
-Class1::Class1(DeviceFactory factory, QObject *parent)
+DmmLink::DmmLink(DeviceFactory factory, QObject *parent)
     : QObject(parent), m_factory(std::move(factory))
 {
 }
 
-Class1::~Class1() { closeDevice(); }
+DmmLink::~DmmLink() { closeDevice(); }
 
-void Class1::Port(int port) { m_port = port; }
+void DmmLink::Port(int port) { m_port = port; }
 
-void Class1::BaudRate(qint32 baud) { m_baud = baud; }
+void DmmLink::BaudRate(qint32 baud) { m_baud = baud; }
 
-bool Class1::BaudRate(const QString &text)
+bool DmmLink::BaudRate(const QString &text)
 {
     const std::optional<qint32> baud = rt::toWhole(text);
     m_baud = baud.value_or(0);
     return baud.has_value() && *baud > 0;
 }
 
-bool Class1::isOpen() const { return m_io && m_io->isOpen(); }
+bool DmmLink::isOpen() const { return m_io && m_io->isOpen(); }
 
-bool Class1::fail(LinkError error, const QString &why)
+bool DmmLink::fail(LinkError error, const QString &why)
 {
     m_error = error;
     m_errorText = why;
     return false;
 }
 
-void Class1::closeDevice()
+void DmmLink::closeDevice()
 {
     if (m_io) {
         m_io->disconnect(this);
@@ -173,7 +173,7 @@ void Class1::closeDevice()
     m_handedBack = false;
 }
 
-bool Class1::Open()
+bool DmmLink::Open()
 {
     closeDevice();
     if (m_port < 1)
@@ -220,7 +220,7 @@ bool Class1::Open()
     return true;
 }
 
-bool Class1::checkLineLost()
+bool DmmLink::checkLineLost()
 {
     if (m_io && m_io->isOpen() && m_lostWhy.isEmpty())
         return false;
@@ -239,17 +239,17 @@ bool Class1::checkLineLost()
     return true;
 }
 
-Class1::AllEventsInWaits::AllEventsInWaits(Class1 &link) : m_link(link) { ++m_link.m_allEvents; }
+DmmLink::AllEventsInWaits::AllEventsInWaits(DmmLink &link) : m_link(link) { ++m_link.m_allEvents; }
 
-Class1::AllEventsInWaits::~AllEventsInWaits() { --m_link.m_allEvents; }
+DmmLink::AllEventsInWaits::~AllEventsInWaits() { --m_link.m_allEvents; }
 
-void Class1::runEvents()
+void DmmLink::runEvents()
 {
     QCoreApplication::processEvents(m_allEvents > 0 ? QEventLoop::AllEvents
                                                     : QEventLoop::ExcludeUserInputEvents);
 }
 
-void Class1::waitSlice(const QDeadlineTimer &deadline)
+void DmmLink::waitSlice(const QDeadlineTimer &deadline)
 {
     const rt::HeldTicks hold;
     ++m_waitDepth;
@@ -261,7 +261,7 @@ void Class1::waitSlice(const QDeadlineTimer &deadline)
     --m_waitDepth;
 }
 
-void Class1::runSliceEvents()
+void DmmLink::runSliceEvents()
 {
     {
         const rt::HeldTicks hold;
@@ -272,13 +272,13 @@ void Class1::runSliceEvents()
     waitOver();
 }
 
-void Class1::interruptWait()
+void DmmLink::interruptWait()
 {
     if (isWaiting())
         m_interrupted = true;
 }
 
-bool Class1::takeInterrupt()
+bool DmmLink::takeInterrupt()
 {
     if (!std::exchange(m_interrupted, false))
         return false;
@@ -288,7 +288,7 @@ bool Class1::takeInterrupt()
     return true;
 }
 
-void Class1::expectLateLines(int lines)
+void DmmLink::expectLateLines(int lines)
 {
     if (lines <= 0 || !isOpen())
         return;
@@ -298,7 +298,7 @@ void Class1::expectLateLines(int lines)
     m_lateOwed += lines;
 }
 
-bool Class1::refusedInsideAWait()
+bool DmmLink::refusedInsideAWait()
 {
     if (!isWaiting())
         return false;
@@ -306,7 +306,7 @@ bool Class1::refusedInsideAWait()
     return true;
 }
 
-bool Class1::settle()
+bool DmmLink::settle()
 {
     if (refusedInsideAWait())
         return false;
@@ -317,7 +317,7 @@ bool Class1::settle()
     return true;
 }
 
-void Class1::settleLateReplies()
+void DmmLink::settleLateReplies()
 {
     if (m_lateOwed <= 0)
         return;
@@ -349,7 +349,7 @@ void Class1::settleLateReplies()
     m_rx.clear();
 }
 
-bool Class1::discardUntilQuiet()
+bool DmmLink::discardUntilQuiet()
 {
     if (refusedInsideAWait())
         return false;
@@ -375,27 +375,27 @@ bool Class1::discardUntilQuiet()
     return true;
 }
 
-bool Class1::Write(const QString &command)
+bool DmmLink::Write(const QString &command)
 {
     const bool sent = send(command, true);
     waitOver();
     return sent;
 }
 
-bool Class1::WriteNow(const QString &command)
+bool DmmLink::WriteNow(const QString &command)
 {
     const bool sent = send(command, false);
     waitOver();
     return sent;
 }
 
-void Class1::waitOver()
+void DmmLink::waitOver()
 {
     if (m_waitDepth == 0)
         emit waitsOver();
 }
 
-bool Class1::send(const QString &command, bool settleFirst)
+bool DmmLink::send(const QString &command, bool settleFirst)
 {
     if (m_tap)
         m_tap(command);
@@ -456,12 +456,12 @@ bool Class1::send(const QString &command, bool settleFirst)
     return true;
 }
 
-std::chrono::milliseconds Class1::readingBound() const
+std::chrono::milliseconds DmmLink::readingBound() const
 {
     return std::min(m_replyBound + m_readingTime, kLongestReadingBound);
 }
 
-std::chrono::milliseconds Class1::boundForNextRead() const
+std::chrono::milliseconds DmmLink::boundForNextRead() const
 {
     // While a measurement is owed (a "read?" answered only after "*TRG",
     // say) every reply may take as long as a reading.
@@ -470,7 +470,7 @@ std::chrono::milliseconds Class1::boundForNextRead() const
     return std::min(m_replyBound + m_readingTime, kLongestReadingBound);
 }
 
-void Class1::readAvailable()
+void DmmLink::readAvailable()
 {
     if (!isOpen())
         return;
@@ -483,7 +483,7 @@ void Class1::readAvailable()
     m_rx.remove(0, start);
 }
 
-std::optional<QString> Class1::takeReply()
+std::optional<QString> DmmLink::takeReply()
 {
     // Blank lines and the second half of a two-character terminator that
     // came after the last reply was taken are not replies.
@@ -507,21 +507,21 @@ std::optional<QString> Class1::takeReply()
     return reply;
 }
 
-std::optional<QString> Class1::Read()
+std::optional<QString> DmmLink::Read()
 {
     std::optional<QString> reply = read(true);
     waitOver();
     return reply;
 }
 
-std::optional<QString> Class1::ReadUnasked()
+std::optional<QString> DmmLink::ReadUnasked()
 {
     std::optional<QString> reply = read(false);
     waitOver();
     return reply;
 }
 
-std::optional<QString> Class1::read(bool owedOnTimeout)
+std::optional<QString> DmmLink::read(bool owedOnTimeout)
 {
     if (m_sealed) {
         fail(LinkError::Cancelled, QStringLiteral("The program has ended: nothing more goes to the instrument."));
@@ -584,21 +584,21 @@ std::optional<QString> Class1::read(bool owedOnTimeout)
     }
 }
 
-void Class1::discardStale()
+void DmmLink::discardStale()
 {
     m_io->waitForReadyRead(0);  // take in what the system holds, without waiting
     readAvailable();
     m_rx.clear();
 }
 
-void Class1::Flush()
+void DmmLink::Flush()
 {
     if (refusedInsideAWait())
         return;
     clearBuffers(QSerialPort::Input);
 }
 
-int Class1::InputCount()
+int DmmLink::InputCount()
 {
     if (!isOpen())
         return 0;
@@ -608,7 +608,7 @@ int Class1::InputCount()
     return int(std::min<qint64>(m_rx.size(), INT_MAX));
 }
 
-void Class1::Reset()
+void DmmLink::Reset()
 {
     if (refusedInsideAWait())
         return;
@@ -616,7 +616,7 @@ void Class1::Reset()
 }
 
 // Flush and Reset: nothing unread is kept and no reply is owed any more.
-void Class1::clearBuffers(QSerialPort::Directions directions)
+void DmmLink::clearBuffers(QSerialPort::Directions directions)
 {
     if (!isOpen())
         return;

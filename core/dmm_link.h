@@ -51,7 +51,7 @@ bool isReadingQuery(const QString &command);
 // Hands the instrument back to its own keys (local operation).
 inline constexpr char16_t kBackToLocal[] = u"SYST:LOC\\10";
 
-class Class1 : public QObject
+class DmmLink : public QObject
 {
     Q_OBJECT
 public:
@@ -59,9 +59,9 @@ public:
     using DeviceFactory = std::function<std::unique_ptr<QIODevice>(
         int port, qint32 baud, LinkError *error, QString *why)>;
 
-    explicit Class1(QObject *parent = nullptr);  // real serial ports
-    explicit Class1(DeviceFactory factory, QObject *parent = nullptr);
-    ~Class1() override;
+    explicit DmmLink(QObject *parent = nullptr);  // real serial ports
+    explicit DmmLink(DeviceFactory factory, QObject *parent = nullptr);
+    ~DmmLink() override;
 
     void Port(int port);
     int port() const { return m_port; }
@@ -121,13 +121,13 @@ public:
     class AllEventsInWaits
     {
     public:
-        explicit AllEventsInWaits(Class1 &link);
+        explicit AllEventsInWaits(DmmLink &link);
         ~AllEventsInWaits();
         AllEventsInWaits(const AllEventsInWaits &) = delete;
         AllEventsInWaits &operator=(const AllEventsInWaits &) = delete;
 
     private:
-        Class1 &m_link;
+        DmmLink &m_link;
     };
     // Whether a wait's slices run every event now (an AllEventsInWaits lives).
     bool runsAllEventsInWaits() const { return m_allEvents > 0; }

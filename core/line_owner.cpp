@@ -102,7 +102,7 @@ Holder holderOf(const PanelState &state, bool waiting, bool demonstration)
     return waiting ? Holder::Exchange : Holder::Idle;
 }
 
-LineOwner::LineOwner(const PanelState &state, const PanelControls &controls, Class1 &link)
+LineOwner::LineOwner(const PanelState &state, const PanelControls &controls, DmmLink &link)
     : m_state(state), m_controls(controls), m_link(link)
 {
 }

@@ -19,7 +19,7 @@ struct Panel;
 
 namespace shell {
 
-class Class1;  // core/dmm_link.h: the channel to the instrument
+class DmmLink;  // core/dmm_link.h: the channel to the instrument
 class PanelControls;
 struct PanelState;
 enum class RunPhase;
@@ -94,7 +94,7 @@ class LineOwner : public QObject
 {
     Q_OBJECT
 public:
-    LineOwner(const PanelState &state, const PanelControls &controls, Class1 &link);
+    LineOwner(const PanelState &state, const PanelControls &controls, DmmLink &link);
 
     Holder holder() const;
     // Whoever holds the line apart from the ending: the line is free for
@@ -131,7 +131,7 @@ Q_SIGNALS:
 private:
     const PanelState &m_state;
     const PanelControls &m_controls;
-    Class1 &m_link;
+    DmmLink &m_link;
     bool m_ending = false;
     bool m_freeSignalled = false;
 };

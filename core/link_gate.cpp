@@ -41,7 +41,7 @@ std::optional<QString> ask(Panel &p, const QString &query, Asker who)
     return p.link.Read();
 }
 
-bool openAtStartup(Class1 &link, const SETTING &setting)
+bool openAtStartup(DmmLink &link, const SETTING &setting)
 {
     link.Port(setting.PORT);
     link.BaudRate(setting.BAUD);

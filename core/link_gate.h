@@ -69,6 +69,6 @@ inline const QStringList &startupCommands()
 // Sets the port number and rate from the record, opens the port and sends
 // the start-up commands. The first failure skips the rest; the reason is in
 // link.lastErrorText() (an open failure has also gone out as a problem line).
-bool openAtStartup(Class1 &link, const SETTING &setting);
+bool openAtStartup(DmmLink &link, const SETTING &setting);
 
 } // namespace shell

@@ -3,12 +3,12 @@
 #include "core/link_gate.h"
 #include "platform/dialogs.h"
 
-PanelParts::PanelParts(shell::Class1 &link)
+PanelParts::PanelParts(shell::DmmLink &link)
     : owner(state, controls, link), panel{state, display, link, status, timers, controls, owner}
 {
-    QObject::connect(&link, &shell::Class1::waitsOver, &owner, &shell::LineOwner::lineChanged);
-    QObject::connect(&link, &shell::Class1::problem, &status, &shell::StatusLog::append);
-    QObject::connect(&link, &shell::Class1::lineLost, &status, [this] { ::lineLost(panel); });
+    QObject::connect(&link, &shell::DmmLink::waitsOver, &owner, &shell::LineOwner::lineChanged);
+    QObject::connect(&link, &shell::DmmLink::problem, &status, &shell::StatusLog::append);
+    QObject::connect(&link, &shell::DmmLink::lineLost, &status, [this] { ::lineLost(panel); });
     rt::setLineHold(this, {[this] {
                                QString line;
                                return owner.allows(shell::Asker::Menus, &line) ? QString() : line;

@@ -15,7 +15,7 @@ struct Panel
 {
     shell::PanelState &state;
     display::DisplayModel &display;
-    shell::Class1 &link;
+    shell::DmmLink &link;
     shell::StatusLog &status;
     shell::PanelTimers &timers;
     shell::PanelControls &controls;
@@ -31,7 +31,7 @@ struct PanelParts
     // panel is idle is seen at once (see lineLost()). While one of the
     // panel's runs holds the line, the dialogs (platform/dialogs.h) wait
     // for nobody, and their refusals go to the status log too.
-    explicit PanelParts(shell::Class1 &link);
+    explicit PanelParts(shell::DmmLink &link);
     ~PanelParts();
     PanelParts(const PanelParts &) = delete;
     PanelParts &operator=(const PanelParts &) = delete;

@@ -37,7 +37,7 @@ void READ_SHOW_PARSE(Panel &p)
 bool TRIG_READ_SHOW(Panel &p)
 {
     using display::Lamp;
-    shell::Class1 &link = p.link;
+    shell::DmmLink &link = p.link;
     const bool maximum = p.display.isLit(Lamp::MAX_LAB);
     const bool minimum = p.display.isLit(Lamp::MIN_LAB);
 

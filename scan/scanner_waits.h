@@ -32,7 +32,7 @@ public:
     explicit ScannerWaits(ScanContext &s);
 
 private:
-    shell::Class1::AllEventsInWaits m_events;
+    shell::DmmLink::AllEventsInWaits m_events;
     std::shared_ptr<void> m_input;
 };
 

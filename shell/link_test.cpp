@@ -122,7 +122,7 @@ StoreResult OK_BUTT_Click(Panel &p, const Form2Controls &f, const QString &progr
 
 bool openForLinkTest(Panel &p, int port, const QString &baudText, QString *why)
 {
-    Class1 &link = p.link;
+    DmmLink &link = p.link;
     const bool leaving = link.isOpen() && (port != link.port() || rt::toWhole(baudText) != link.baudRate());
     link.Port(port);
     if (!link.BaudRate(baudText)) {
@@ -149,7 +149,7 @@ namespace {
 std::optional<QString> askIdentity(Panel &p, const Form2Controls &f, QString *why)
 {
     const LinkTestScope test(p);
-    Class1 &link = p.link;
+    DmmLink &link = p.link;
     if (!openForLinkTest(p, f.COM_PORT_LIST + 1, f.BuadRate_LIST, why))
         return std::nullopt;
 

@@ -56,7 +56,7 @@ namespace {
 std::optional<QString> testIdentity(Panel &p, const CommandTestControls &w)
 {
     const LinkTestScope test(p);
-    Class1 &link = p.link;
+    DmmLink &link = p.link;
     if (!openForLinkTest(p, w.COM_LIST + 1, w.BR_LIST))
         return std::nullopt;
 

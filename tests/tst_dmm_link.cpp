@@ -14,7 +14,7 @@
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-using shell::Class1;
+using shell::DmmLink;
 using shell::LinkError;
 
 Q_DECLARE_METATYPE(sim::Eol)
@@ -240,7 +240,7 @@ void TestDmmLink::hangupIsReportedNotHung()
     faults.hangupAfter = 2;
     SimLink sim(faults);
     QVERIFY(sim.open());
-    QSignalSpy problems(&sim.link, &Class1::problem);
+    QSignalSpy problems(&sim.link, &DmmLink::problem);
     QVERIFY(sim.link.Write(u"SYST:OUTP:EOF 2\\10"_s));
     sim.link.Write(u"*IDN?\\10"_s);  // the line goes with the second command
     QCOMPARE(sim.link.Read(), std::nullopt);
@@ -342,7 +342,7 @@ void TestDmmLink::ptyReplyHasOneCr()
     SimProcess sim({u"--eol"_s, eol});
     QVERIFY2(sim.started(), qPrintable(sim.errors()));
     EnvPort env(sim.linkPath());
-    Class1 link;
+    DmmLink link;
     link.Port(1);
     QVERIFY(link.BaudRate(u"9600"_s));
     QVERIFY2(link.Open(), qPrintable(link.lastErrorText()));
@@ -363,7 +363,7 @@ void TestDmmLink::ptyReopenKeepsServing()
     SimProcess sim;
     QVERIFY2(sim.started(), qPrintable(sim.errors()));
     EnvPort env(sim.linkPath());
-    Class1 link;
+    DmmLink link;
     link.Port(1);
     link.BaudRate(9600);
     for (int round = 0; round < 3; ++round) {
@@ -378,7 +378,7 @@ void TestDmmLink::ptyHangupGivesClearError()
     SimProcess sim({u"--fault"_s, u"hangup-after=1"_s});
     QVERIFY2(sim.started(), qPrintable(sim.errors()));
     EnvPort env(sim.linkPath());
-    Class1 link;
+    DmmLink link;
     link.Port(1);
     link.BaudRate(9600);
     link.setReplyBound(1000ms);
@@ -400,22 +400,22 @@ void TestDmmLink::ptyBusyAndMissingHaveTheirOwnMessages()
     SimProcess sim;
     QVERIFY2(sim.started(), qPrintable(sim.errors()));
     EnvPort env(sim.linkPath());
-    Class1 first;
+    DmmLink first;
     first.Port(1);
     first.BaudRate(9600);
     QVERIFY2(first.Open(), qPrintable(first.lastErrorText()));
 
-    Class1 second;
+    DmmLink second;
     second.Port(1);
     second.BaudRate(9600);
-    QSignalSpy problems(&second, &Class1::problem);
+    QSignalSpy problems(&second, &DmmLink::problem);
     QVERIFY(!second.Open());
     QCOMPARE(second.lastError(), LinkError::PortBusy);
     QVERIFY(second.lastErrorText().contains(u"in use"_s));
     QCOMPARE(problems.count(), 1);
 
     EnvPort missing(u"/nonexistent/ravelo-port"_s, 7);
-    Class1 third;
+    DmmLink third;
     third.Port(7);
     third.BaudRate(9600);
     QVERIFY(!third.Open());
@@ -434,13 +434,13 @@ void TestDmmLink::nothingElseTouchesTheLineInsideAWait()
     struct Inside
     {
         const char *name;
-        std::function<bool(shell::Class1 &)> use;
+        std::function<bool(shell::DmmLink &)> use;
     };
     const Inside uses[] = {
-        {"Write", [](shell::Class1 &l) { return l.Write(u"*idn?\\10"_s); }},
-        {"Read", [](shell::Class1 &l) { return l.Read().has_value(); }},
-        {"settle", [](shell::Class1 &l) { return l.settle(); }},
-        {"discardUntilQuiet", [](shell::Class1 &l) { return l.discardUntilQuiet(); }},
+        {"Write", [](shell::DmmLink &l) { return l.Write(u"*idn?\\10"_s); }},
+        {"Read", [](shell::DmmLink &l) { return l.Read().has_value(); }},
+        {"settle", [](shell::DmmLink &l) { return l.settle(); }},
+        {"discardUntilQuiet", [](shell::DmmLink &l) { return l.discardUntilQuiet(); }},
     };
     QStringList refused;
     bool stillWaiting = true;

@@ -274,7 +274,7 @@ int programMain(int argc, char *argv[])
             return longFilePath(folder);
         });
     }
-    shell::Class1 link;
+    shell::DmmLink link;
     QString lastWritten;
     link.setWriteTap([&lastWritten](const QString &command) { lastWritten = command; });
     shell::MDImain window(link, folder);

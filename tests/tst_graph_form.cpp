@@ -57,7 +57,7 @@ struct GraphFixture
     QString saveFolder() const { return dir.path() + u"/SAVE DATA"_s; }
 
     QTemporaryDir dir;
-    shell::Class1 link;
+    shell::DmmLink link;
     PanelParts parts{link};
     shell::PanelState &state = parts.state;
     shell::CheckControl &SAVE_CHK = parts.controls.SAVE_CHK;

@@ -211,7 +211,7 @@ void TestLineOwner::identificationHoldsTheLine()
         QVERIFY(!shell::mayAsk(f.panel, Asker::PanelKey));
         shell::Err_Clear_BUTT_Click(f.panel);
     });
-    shell::Class1::AllEventsInWaits events(f.panel.link);
+    shell::DmmLink::AllEventsInWaits events(f.panel.link);
     press.start();
     shell::RDX_INF_TEST(f.panel);
     press.stop();
@@ -282,7 +282,7 @@ void TestLineOwner::exchangeRefusesEveryoneElse()
         seen.append(f.parts.owner.holder());
         QVERIFY(!shell::ask(f.panel, u"*IDN?\\10"_s, Asker::StatusWindow));
     });
-    shell::Class1::AllEventsInWaits events(f.panel.link);
+    shell::DmmLink::AllEventsInWaits events(f.panel.link);
     inside.start(0);
     QVERIFY(shell::ask(f.panel, u"conf:func?\\10"_s).has_value());
     QCOMPARE(seen, QList<Holder>{Holder::Exchange});

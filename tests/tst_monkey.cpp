@@ -166,7 +166,7 @@ int sessionMain(int argc, char *argv[])
     QApplication::setApplicationName(u"RAVELO"_s);
     rt::setProgramFolder(folder);
     windows::installDialogs();
-    shell::Class1 link;
+    shell::DmmLink link;
     shell::MDImain window(link, folder);
     window.show();
     rt::EndSignals endSignals;

@@ -29,7 +29,7 @@ namespace {
 enum class Wait { Reply, Settle, DiscardUntilQuiet, SliceEvents };
 
 // Runs one wait of `kind` on the open link; the line stays silent for it.
-void runWait(Wait kind, shell::Class1 &link)
+void runWait(Wait kind, shell::DmmLink &link)
 {
     switch (kind) {
     case Wait::Reply:

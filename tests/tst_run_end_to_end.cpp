@@ -131,7 +131,7 @@ void TestRunEndToEnd::recordedRunThroughStart()
     rt::setProgramFolder(folder.path());
     rt::MessageRecorder messages;
 
-    shell::Class1 link;
+    shell::DmmLink link;
     auto window = std::make_unique<shell::MDImain>(link, folder.path());
     window->show();
     Panel &panel = window->panel();

@@ -134,7 +134,7 @@ struct SlowScanner
 
     QTemporaryDir dir;
     SimProcess sim;
-    shell::Class1 link;
+    shell::DmmLink link;
     PanelParts parts;
     bool opened = false;
     QStringList written;  // every text passed to Write

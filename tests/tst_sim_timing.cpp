@@ -170,7 +170,7 @@ void TestSimTiming::ptyPacesBlock()
     SimProcess sim({u"--baud"_s, u"115200"_s});
     QVERIFY2(sim.started(), qPrintable(sim.errors()));
     qputenv("RAVELO_COM1", QFile::encodeName(sim.linkPath()));
-    shell::Class1 link;
+    shell::DmmLink link;
     link.Port(1);
     link.BaudRate(115200);
     QVERIFY2(link.Open(), qPrintable(link.lastErrorText()));

@@ -143,9 +143,9 @@ struct Recorder : QWidget
 // order, each noted with whether a wait on the line was under way then.
 struct InputLog
 {
-    explicit InputLog(const shell::Class1 &link) : link(link) {}
+    explicit InputLog(const shell::DmmLink &link) : link(link) {}
     void note(const QString &what) { (link.isWaiting() ? inside : after).append(what); }
-    const shell::Class1 &link;
+    const shell::DmmLink &link;
     QStringList inside;
     QStringList after;
 };

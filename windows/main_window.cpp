@@ -94,7 +94,7 @@ template <typename Form> Form *openForm(QObject *owner)
 
 } // namespace
 
-MDImain::MDImain(Class1 &link, const QString &programFolder, runs::RunClock &runClock, QWidget *parent)
+MDImain::MDImain(DmmLink &link, const QString &programFolder, runs::RunClock &runClock, QWidget *parent)
     : QMainWindow(parent),
       m_parts(link),
       m_programFolder(programFolder),

@@ -45,7 +45,7 @@ public:
     // The channel is the caller's (a serial port, or the simulator in tests);
     // the program's folder holds the settings record and the pictures. The
     // START key's runs keep time by `runClock` (a test turns it by hand).
-    MDImain(Class1 &link, const QString &programFolder, runs::RunClock &runClock = runs::systemRunClock(),
+    MDImain(DmmLink &link, const QString &programFolder, runs::RunClock &runClock = runs::systemRunClock(),
             QWidget *parent = nullptr);
     ~MDImain() override;
 

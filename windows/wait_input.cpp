@@ -161,7 +161,7 @@ std::function<std::unique_ptr<QEvent>()> maker(const QEvent *event)
 class WaitInputFilter : public QObject
 {
 public:
-    static WaitInputFilter &of(shell::Class1 &link)
+    static WaitInputFilter &of(shell::DmmLink &link)
     {
         for (QObject *child : link.children())
             if (auto *filter = dynamic_cast<WaitInputFilter *>(child))
@@ -251,7 +251,7 @@ protected:
     }
 
 private:
-    explicit WaitInputFilter(shell::Class1 &link) : QObject(&link), m_link(link)
+    explicit WaitInputFilter(shell::DmmLink &link) : QObject(&link), m_link(link)
     {
         m_retry.setSingleShot(true);
         m_retry.setInterval(kModalRetryMs);
@@ -572,7 +572,7 @@ private:
             QCoreApplication::sendEvent(held.target, event.get());
     }
 
-    shell::Class1 &m_link;
+    shell::DmmLink &m_link;
     std::vector<WaitInput> m_rules;  // innermost last
     QPointer<const QWidget> m_mainWindow;  // whose close acts inside every wait
     std::function<bool(const QObject *, QPoint)> m_keepBack;
@@ -590,7 +590,7 @@ private:
     QElapsedTimer m_wheelTurn;  // since the last refused notch; invalid after a press
 };
 
-InputDuringWaits::InputDuringWaits(shell::Class1 &link, WaitInput input)
+InputDuringWaits::InputDuringWaits(shell::DmmLink &link, WaitInput input)
     : m_events(link), m_filter(WaitInputFilter::of(link))
 {
     m_filter.push(std::move(input));
@@ -598,7 +598,7 @@ InputDuringWaits::InputDuringWaits(shell::Class1 &link, WaitInput input)
 
 InputDuringWaits::~InputDuringWaits() { m_filter.pop(); }
 
-CloseHeardInWaits::CloseHeardInWaits(shell::Class1 &link, const QWidget &mainWindow)
+CloseHeardInWaits::CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow)
     : m_events(link), m_filter(WaitInputFilter::of(link))
 {
     m_filter.hearClose(&mainWindow);
@@ -606,12 +606,12 @@ CloseHeardInWaits::CloseHeardInWaits(shell::Class1 &link, const QWidget &mainWin
 
 CloseHeardInWaits::~CloseHeardInWaits() { m_filter.hearClose(nullptr); }
 
-void keepBackPresses(shell::Class1 &link, std::function<bool(const QObject *control, QPoint at)> refuses)
+void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses)
 {
     WaitInputFilter::of(link).keepBack(std::move(refuses));
 }
 
-void keepBackWheels(shell::Class1 &link, std::function<bool(const QObject *control)> refuses)
+void keepBackWheels(shell::DmmLink &link, std::function<bool(const QObject *control)> refuses)
 {
     WaitInputFilter::of(link).keepBackWheel(std::move(refuses));
 }

@@ -56,13 +56,13 @@ struct WaitInput
 class InputDuringWaits
 {
 public:
-    InputDuringWaits(shell::Class1 &link, WaitInput input);
+    InputDuringWaits(shell::DmmLink &link, WaitInput input);
     ~InputDuringWaits();
     InputDuringWaits(const InputDuringWaits &) = delete;
     InputDuringWaits &operator=(const InputDuringWaits &) = delete;
 
 private:
-    shell::Class1::AllEventsInWaits m_events;
+    shell::DmmLink::AllEventsInWaits m_events;
     WaitInputFilter &m_filter;
 };
 
@@ -78,13 +78,13 @@ private:
 class CloseHeardInWaits
 {
 public:
-    CloseHeardInWaits(shell::Class1 &link, const QWidget &mainWindow);
+    CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow);
     ~CloseHeardInWaits();
     CloseHeardInWaits(const CloseHeardInWaits &) = delete;
     CloseHeardInWaits &operator=(const CloseHeardInWaits &) = delete;
 
 private:
-    shell::Class1::AllEventsInWaits m_events;
+    shell::DmmLink::AllEventsInWaits m_events;
     WaitInputFilter &m_filter;
 };
 
@@ -92,13 +92,13 @@ private:
 // while the scanner window holds the line), asked with the point of the
 // press in the control: such a press, and its release, reach the control as
 // usual, but its window does not come forward and the focus stays.
-void keepBackPresses(shell::Class1 &link, std::function<bool(const QObject *control, QPoint at)> refuses);
+void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses);
 
 // The controls over which a turn of the wheel is refused for the moment,
 // outside the waits too (the front panel's while the scanner window holds
 // the line): `refuses` is asked once a turn, with the control under the
 // pointer, and says why itself; a refused turn changes nothing, brings no
 // window forward and leaves the focus where it was.
-void keepBackWheels(shell::Class1 &link, std::function<bool(const QObject *control)> refuses);
+void keepBackWheels(shell::DmmLink &link, std::function<bool(const QObject *control)> refuses);
 
 } // namespace windows

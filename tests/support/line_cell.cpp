@@ -137,7 +137,7 @@ QStringList withNumbering(QStringList arguments)
 }
 
 // A serial port as the channel opens one, its waits watched.
-shell::Class1::DeviceFactory watchedPorts(WaitWatch &watch)
+shell::DmmLink::DeviceFactory watchedPorts(WaitWatch &watch)
 {
     return [&watch](int port, qint32 baud, shell::LinkError *error, QString *why) -> std::unique_ptr<QIODevice> {
         auto serial = std::make_unique<WatchedPort>(watch);

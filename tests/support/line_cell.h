@@ -137,7 +137,7 @@ struct LineCell
     SimProcess sim;
     WaitWatch watch;
     WatchedRunClock clock{watch};
-    shell::Class1 link;
+    shell::DmmLink link;
     PanelParts parts{link};
     runs::ReadingsTableModel table;
     runs::RunContext run;

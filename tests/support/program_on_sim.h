@@ -29,7 +29,7 @@ struct ProgramOnSim
     QTemporaryDir folder;
     SimProcess sim;
     rt::MessageRecorder messages;
-    shell::Class1 link;
+    shell::DmmLink link;
     std::unique_ptr<shell::MDImain> window;
 
 private:
