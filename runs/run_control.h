@@ -155,9 +155,15 @@ void updateElapsed(RunContext &r);
 // ---- Steps the loops share.
 
 // A reading query got no reply: a lost line ends the run; a time-out is
-// told in the status log and ends the run on the third in a row. The
-// pass's record number is not used.
+// told in the status log and ends the run on the third in a row; a wait the
+// program's ending cut short stops the run and tells nothing. The pass's
+// record number is not used.
 std::optional<RunEnd> noReading(RunContext &r, const QString &elapsed);
+
+// The last wait on the instrument gave up because the program is ending:
+// what it did not bring is nobody's fault, and the run ends with what it
+// has.
+bool cutByTheEnding(const RunContext &r);
 
 // A reading came: the count of missing ones starts again.
 void readingCame(RunContext &r);
