@@ -417,9 +417,10 @@ void TestAcquisitionLoops::programEndingClosesTheFile()
     QCOMPARE(t.f.state.runPhase, RunPhase::Idle);
     QVERIFY(!t.run.recorder.isOpen());
     QCOMPARE(RunFixture::records(t.files().value(0)).size(), records);
-    // Nothing is shown, and the closing window returns the instrument to
-    // local operation itself.
+    // Nothing is shown but one status line, and the closing window returns
+    // the instrument to local operation itself.
     QVERIFY(t.messages.messages().isEmpty());
+    QCOMPARE(t.f.status.lines().count(u"The run has ended with the program."_s), 1);
     QVERIFY(!writtenFrom(t, before).contains(kLocal));
     QVERIFY(!writtenFrom(t, before).contains(kRateQuery));
 
