@@ -117,7 +117,9 @@ void STOP_Timer_Timer(RunContext &r);
 void Form1_Command1_Click(RunContext &r);
 
 // The program is closing: the name box gives up, a loop ends after its
-// present pass or block, and the file is closed. Nothing more is shown.
+// present pass or block (or as soon as the ending cuts its wait), and the
+// file is closed. No box is shown: the status log says once that the run
+// ended with the program.
 void programEnding(RunContext &r);
 
 // ---- The rules, for the loops and for tests.

@@ -3,7 +3,8 @@
 // the middle of a pass and of a block, time-outs that are not recorded,
 // values cut short, the port vanishing (file closed, nothing lost, panel
 // usable), roll-over, REC_EVERY, recording off, a slow instrument against
-// the channel's reading bound, and nobody else talking while samples stream.
+// the channel's reading bound, nobody else talking while samples stream, and
+// the program's ending cutting a wait, which is no fault of the line.
 
 #include "core/panel.h"
 #include "platform/runtime.h"

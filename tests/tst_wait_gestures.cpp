@@ -10,7 +10,8 @@
 // - A press refused inside a wait changes nothing but the status line: no
 //   window comes forward, the focus stays, and its release clicks nothing.
 // - Input held by a wait reaches its control after the wait, in the order
-//   it came; what the wait hears acts inside it.
+//   it came; what the wait hears acts inside it. None of it reaches a window
+//   a modal box has come up over, one that input held before it opened too.
 // - A wheel inside a wait is refused as a press is, and ends no earlier
 //   gesture; a refused press whose release never comes here ends at the next
 //   press of its key or button.
