@@ -502,7 +502,8 @@ void TestAcquisitionLoops::endingInsideAWaitIsNoFault()
     QVERIFY2(lines.count(u"The run has ended with the program."_s) == 1, qPrintable(lines.join(u'\n')));
     QVERIFY(t.messages.messages().isEmpty());
     if (interval == u"16.667" && faultLines == 0) {
-        QVERIFY2(t.f.state.RECORD_COUNT < 60, qPrintable(QString::number(t.f.state.RECORD_COUNT)));
+        // Cut inside a block: not all of its samples are in.
+        QVERIFY2(t.f.state.RECORD_COUNT % 60 != 0, qPrintable(QString::number(t.f.state.RECORD_COUNT)));
         QCOMPARE(t.run.notice.lostSamples, u"0"_s);
     }
     // The file holds each reading taken, the last one whole; a run cut
