@@ -48,7 +48,8 @@ bool writeLine(Panel &p, const QString &command)
 // One block: N values, each recorded as it came. Values that do not come
 // end the block (the instrument's stream is broken; what is left of it is
 // dropped); a value that is no number is skipped. Both count as lost. A stop
-// ends the block at once.
+// ends the block at once, and so does the program's ending, which cuts the
+// wait for the next value: what it did not bring is not lost.
 std::optional<RunEnd> fastBlock(RunContext &r, int samples, qint64 block, qint64 &completed,
                                 qint64 &lost)
 {
@@ -58,6 +59,8 @@ std::optional<RunEnd> fastBlock(RunContext &r, int samples, qint64 block, qint64
         return lineGone(r);
     for (int k = 1; k <= samples; ++k) {
         const std::optional<QString> reply = p.link.Read();
+        if (!reply && cutByTheEnding(r))
+            return RunEnd::Stopped;  // the rest of the block is nobody's now
         if (!reply) {
             updateElapsed(r);
             const QString elapsed = formats::elapsedText(s.ELAPSED_SECS);

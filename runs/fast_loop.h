@@ -37,9 +37,10 @@ void fillNotice(RunContext &r);
 // Runs blocks until every sample the notice expects has come, the test
 // time has passed (counted at block starts), a stop is requested or the
 // program ends, or a failure ends it. A block that has begun is read to
-// its end. Each value is recorded as the instrument sent it; a value that
-// is not a whole number (cut short, run into the next) is told in the
-// status log and not recorded.
+// its end, unless a stop or the program's ending cuts it. Each value is
+// recorded as the instrument sent it; a value that is not a whole number
+// (cut short, run into the next) is told in the status log and not
+// recorded.
 RunEnd LOG_LOOP_FAST(RunContext &r, double &length);
 
 } // namespace runs

@@ -30,6 +30,10 @@ namespace {
 
 const QColor kRunningRed(255, 0, 0);
 
+// The one line of a run the program's ending ended: whatever wait it cut,
+// nothing of it is a fault.
+constexpr const char16_t *kEndedWithTheProgram = u"The run has ended with the program.";
+
 // The refusal when neither the instrument nor the demonstration is there.
 // The bullet is the full-width full stop.
 QString dataInputErrorText()
@@ -201,8 +205,10 @@ void endOfRun(RunContext &r, RunEnd end)
     if (!r.programEnding)
         shell::send(p, QString::fromUtf16(shell::kBackToLocal));
     shell::setRunPhase(p, RunPhase::Idle);
-    const QString text = endText(end, r.endWhy);
+    QString text = endText(end, r.endWhy);
     r.endWhy.clear();
+    if (end == RunEnd::Stopped && r.programEnding)
+        text = QString::fromUtf16(kEndedWithTheProgram);
     if (text.isEmpty())
         return;
     p.status.append(text);
@@ -509,8 +515,10 @@ void programEnding(RunContext &r)
         shell::setRunPhase(r.panel, RunPhase::Idle);
         // A demonstration run ends here as any run ends: the panel at rest,
         // Save Data and Random Data given back.
-        if (running)
+        if (running) {
             restPanel(r);
+            r.panel.status.append(QString::fromUtf16(kEndedWithTheProgram));
+        }
     }
 }
 
@@ -597,6 +605,8 @@ void updateElapsed(RunContext &r)
 std::optional<RunEnd> noReading(RunContext &r, const QString &elapsed)
 {
     Panel &p = r.panel;
+    if (cutByTheEnding(r))
+        return RunEnd::Stopped;
     const shell::LinkError error = p.link.lastError();
     if (error == shell::LinkError::LineLost || error == shell::LinkError::NotOpen)
         return lineGone(r);
@@ -610,6 +620,11 @@ std::optional<RunEnd> noReading(RunContext &r, const QString &elapsed)
     }
     r.endWhy = p.link.lastErrorText();
     return RunEnd::TimedOut;
+}
+
+bool cutByTheEnding(const RunContext &r)
+{
+    return r.panel.link.lastError() == shell::LinkError::Cancelled;
 }
 
 void readingCame(RunContext &r)

@@ -117,7 +117,9 @@ void STOP_Timer_Timer(RunContext &r);
 void Form1_Command1_Click(RunContext &r);
 
 // The program is closing: the name box gives up, a loop ends after its
-// present pass or block, and the file is closed. Nothing more is shown.
+// present pass or block (or as soon as the ending cuts its wait), and the
+// file is closed. No box is shown: the status log says once that the run
+// ended with the program.
 void programEnding(RunContext &r);
 
 // ---- The rules, for the loops and for tests.
@@ -155,9 +157,15 @@ void updateElapsed(RunContext &r);
 // ---- Steps the loops share.
 
 // A reading query got no reply: a lost line ends the run; a time-out is
-// told in the status log and ends the run on the third in a row. The
-// pass's record number is not used.
+// told in the status log and ends the run on the third in a row; a wait the
+// program's ending cut short stops the run and tells nothing. The pass's
+// record number is not used.
 std::optional<RunEnd> noReading(RunContext &r, const QString &elapsed);
+
+// The last wait on the instrument gave up because the program is ending:
+// what it did not bring is nobody's fault, and the run ends with what it
+// has.
+bool cutByTheEnding(const RunContext &r);
 
 // A reading came: the count of missing ones starts again.
 void readingCame(RunContext &r);

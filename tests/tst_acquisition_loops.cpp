@@ -3,13 +3,15 @@
 // the middle of a pass and of a block, time-outs that are not recorded,
 // values cut short, the port vanishing (file closed, nothing lost, panel
 // usable), roll-over, REC_EVERY, recording off, a slow instrument against
-// the channel's reading bound, and nobody else talking while samples stream.
+// the channel's reading bound, nobody else talking while samples stream, and
+// the program's ending cutting a wait, which is no fault of the line.
 
 #include "core/panel.h"
 #include "platform/runtime.h"
 #include "runs/fast_loop.h"
 #include "runs/normal_loop.h"
 #include "runs/recorder.h"
+#include "shell/program_ending.h"
 #include "shell/raw_command.h"
 #include "shell/status.h"
 #include "support/run_fixture.h"
@@ -79,6 +81,8 @@ void shortBounds(RunFixture &t, std::chrono::milliseconds reply = 30ms)
 
 } // namespace
 
+Q_DECLARE_METATYPE(sim::Faults)
+
 class TestAcquisitionLoops : public QObject
 {
     Q_OBJECT
@@ -101,6 +105,8 @@ private slots:
     void slowInstrumentWithinItsBound();
     void programEndingClosesTheFile_data();
     void programEndingClosesTheFile();
+    void endingInsideAWaitIsNoFault_data();
+    void endingInsideAWaitIsNoFault();
 
     // The fast loop.
     void fastSetup_data();
@@ -412,9 +418,10 @@ void TestAcquisitionLoops::programEndingClosesTheFile()
     QCOMPARE(t.f.state.runPhase, RunPhase::Idle);
     QVERIFY(!t.run.recorder.isOpen());
     QCOMPARE(RunFixture::records(t.files().value(0)).size(), records);
-    // Nothing is shown, and the closing window returns the instrument to
-    // local operation itself.
+    // Nothing is shown but one status line, and the closing window returns
+    // the instrument to local operation itself.
     QVERIFY(t.messages.messages().isEmpty());
+    QCOMPARE(t.f.status.lines().count(u"The run has ended with the program."_s), 1);
     QVERIFY(!writtenFrom(t, before).contains(kLocal));
     QVERIFY(!writtenFrom(t, before).contains(kRateQuery));
 
@@ -422,6 +429,99 @@ void TestAcquisitionLoops::programEndingClosesTheFile()
     t.onNameBox = [] {};
     t.start();
     QCOMPARE(t.f.state.runPhase, RunPhase::Idle);
+}
+
+void TestAcquisitionLoops::endingInsideAWaitIsNoFault_data()
+{
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<sim::Faults>("faults");
+    QTest::addColumn<QString>("states");
+    // The end is asked inside the wait for the reply to the query-th query,
+    // with at least `records` in.
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("queries");
+    QTest::addColumn<int>("records");
+    // The faults told before the end: they stay told.
+    QTest::addColumn<QString>("faultLine");
+    QTest::addColumn<int>("faultLines");
+    const QString block = u"val1?\r\n"_s;
+    const QString reading = u"read? buf\\10"_s;
+    // The instrument's own pace: a block's values come one every 16.7 ms.
+    QTest::newRow("fast loop, inside a block") << u"16.667"_s << sim::Faults{} << u"timescale=1"_s << block << 1
+                                               << 10 << u"samples \\d+ to \\d+ lost"_s << 0;
+    // Display 2 off (3) and the set-up (6) are answered, no block is.
+    QTest::newRow("fast loop, two blocks lost before") << u"16.667"_s << sim::Faults{.silentAfter = 9} << QString()
+                                                       << block << 3 << 0 << u"samples 1 to 60 lost"_s << 2;
+    QTest::newRow("normal loop, inside a reading's wait")
+        << u"1000"_s << sim::Faults{.delayMs = 300} << QString() << reading << 3 << 2 << u"No reading at"_s << 0;
+    // The set-up and one reading are answered; the third reading that does
+    // not come would end the run.
+    QTest::newRow("normal loop, two readings missed before")
+        << u"1000"_s << sim::Faults{.silentAfter = 5} << QString() << reading << 4 << 1 << u"No reading at"_s << 2;
+}
+
+// The program's ending cuts the wait on the instrument short: the readings in
+// hand are in the file, whole, and the run says once that it ended with the
+// program. What the cut wait did not bring is no lost sample and no missing
+// reading; the faults told before the end stay told.
+void TestAcquisitionLoops::endingInsideAWaitIsNoFault()
+{
+    QFETCH(QString, interval);
+    QFETCH(sim::Faults, faults);
+    QFETCH(QString, states);
+    QFETCH(QString, query);
+    QFETCH(int, queries);
+    QFETCH(int, records);
+    QFETCH(QString, faultLine);
+    QFETCH(int, faultLines);
+    RunFixture t(faults, u"Continuous"_s);
+    t.setInterval(interval);
+    if (!states.isEmpty())
+        QVERIFY(t.f.sim.instrument.setStates(states));
+    if (faults.silentAfter > 0)
+        shortBounds(t, 300ms);
+    shell::ProgramEnding ending(t.f.panel, {.run = [&t] { runs::programEnding(t.run); }, .scanner = {}, .boxes = {}});
+    const QRegularExpression told(faultLine);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (t.f.sim.link.isWaiting() && t.f.sim.written.count(query) >= queries && t.f.state.RECORD_COUNT >= records) {
+            user.stop();
+            ending.ask();
+        }
+    });
+    user.start(1);
+    t.start();
+    t.runTicks();
+
+    QVERIFY(ending.isAsked());
+    QCOMPARE(t.f.state.runPhase, RunPhase::Idle);
+    const QStringList lines = t.f.status.lines();
+    QVERIFY2(lines.filter(told).size() == faultLines, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.filter(u"three readings"_s).isEmpty(), qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.filter(u"is ending"_s).isEmpty(), qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.count(u"The run has ended with the program."_s) == 1, qPrintable(lines.join(u'\n')));
+    QVERIFY(t.messages.messages().isEmpty());
+    if (interval == u"16.667" && faultLines == 0) {
+        // Cut inside a block: not all of its samples are in.
+        QVERIFY2(t.f.state.RECORD_COUNT % 60 != 0, qPrintable(QString::number(t.f.state.RECORD_COUNT)));
+        QCOMPARE(t.run.notice.lostSamples, u"0"_s);
+    }
+    // The file holds each reading taken, the last one whole; a run cut
+    // before its first leaves none.
+    QVERIFY(!t.run.recorder.isOpen());
+    const QString path = t.files().value(0);
+    QCOMPARE(path.isEmpty(), t.f.state.RECORD_COUNT == 0);
+    if (path.isEmpty())
+        return;
+    QCOMPARE(RunFixture::records(path).size(), t.f.state.RECORD_COUNT);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.endsWith(",\r\n"), bytes.right(80).constData());
+    if (interval == u"16.667") {
+        for (const QByteArray &record : RunFixture::records(path))
+            QVERIFY2(kFastRecord.match(QString::fromLatin1(record)).hasMatch(), record.constData());
+    }
 }
 
 // ---- fast loop --------------------------------------------------------------

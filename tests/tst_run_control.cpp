@@ -61,6 +61,8 @@ private slots:
     void runLength();
     void stopByKey_data();
     void stopByKey();
+    void programEndingSaysSoOnce_data();
+    void programEndingSaysSoOnce();
     void stopTimerEndsDemonstrationRun_data();
     void stopTimerEndsDemonstrationRun();
     void demonstrationTickPlotsAndRecords();
@@ -370,6 +372,35 @@ void TestRunControl::stopByKey()
     // Local operation again, only when there is a link to send it on.
     QCOMPARE(t.f.sim.written, demonstration ? QStringList() : QStringList{u"SYST:LOC\\10"_s});
     QCOMPARE(t.nameBoxOpenings, 1);
+    QVERIFY(t.messages.messages().isEmpty());
+}
+
+void TestRunControl::programEndingSaysSoOnce_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("demonstration");
+    QTest::newRow("demonstration run") << true << true;
+    QTest::newRow("instrument run, before its loop") << true << false;
+    QTest::newRow("no run") << false << false;
+}
+
+// A run the program's ending ends says so once in the status log, and shows
+// no box; without a run the ending says nothing of one.
+void TestRunControl::programEndingSaysSoOnce()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, demonstration);
+    RunFixture t;
+    if (demonstration)
+        t.demonstration();
+    if (running)
+        t.start();
+    QCOMPARE(t.f.state.runPhase, running ? RunPhase::Timed : RunPhase::Idle);
+
+    runs::programEnding(t.run);
+
+    verifyIdle(t);
+    QCOMPARE(t.f.status.lines().count(u"The run has ended with the program."_s), running ? 1 : 0);
     QVERIFY(t.messages.messages().isEmpty());
 }
 

@@ -10,7 +10,8 @@
 // - A press refused inside a wait changes nothing but the status line: no
 //   window comes forward, the focus stays, and its release clicks nothing.
 // - Input held by a wait reaches its control after the wait, in the order
-//   it came; what the wait hears acts inside it.
+//   it came; what the wait hears acts inside it. None of it reaches a window
+//   a modal box has come up over, one that input held before it opened too.
 // - A wheel inside a wait is refused as a press is, and ends no earlier
 //   gesture; a refused press whose release never comes here ends at the next
 //   press of its key or button.
@@ -36,6 +37,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -202,6 +204,7 @@ private Q_SLOTS:
     void plainWaitHearsOnlyTheMainWindowsClose();
     void inputHeldForAWindowUnderABoxIsDropped();
     void clicksHeldInOneWaitLandWhereTheyWereMade();
+    void clickHeldBehindABoxItsOwnInputOpened();
 };
 
 void TestWaitGestures::buttonPressedBeforeAWaitClicksAfterIt_data()
@@ -732,6 +735,71 @@ void TestWaitGestures::clicksHeldInOneWaitLandWhereTheyWereMade()
     QCOMPARE(clicks.count(), 0);
     QTRY_COMPARE(clicks.count(), 1);
     QVERIFY(!beside->isDown());
+}
+
+// Inside a plain wait the user clicks START, which refuses the run with its
+// "Data Input Error" box, then Clear Text beside it. After the wait START's
+// press brings up the box; once it is answered, the click on Clear Text -
+// made before the box was there, for a window the box kept from input - has
+// done nothing, as the window system gives a window under a box nothing.
+void TestWaitGestures::clickHeldBehindABoxItsOwnInputOpened()
+{
+    Program p;
+    QVERIFY(p.ready);
+    // No link and no demonstration: START refuses with a box.
+    p.panel().controls.CHK_COM_TF.enabled = true;
+    p.panel().controls.CHK_COM_TF.checked = false;
+    p.panel().controls.touch();
+    // A box as the program shows one: modal, waiting for its OK.
+    rt::setMessageHandler([&p](const rt::Message &message) {
+        p.messages.record(message);
+        QMessageBox box(QMessageBox::Critical, message.title, message.text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    });
+    QPushButton *clear = p.window->quitForm()->Clear_BUTT;
+    QSignalSpy clears(clear, &QPushButton::clicked);
+    p.sim.faults.delayMs = 300;
+    QVERIFY(p.sim.open());
+
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QPoint start = twipsCentre(shell::SHOW_Form::startKeyRect());
+        User::press(p.frontPanel(), start);
+        User::release(p.frontPanel(), start);
+        User::press(clear);
+        User::release(clear);
+    });
+    // The user reads the box a while, then clicks its OK.
+    bool answered = false;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        reader.stop();
+        QTimer::singleShot(200, box, [box, &answered] {
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            User::press(ok);
+            User::release(ok);
+            answered = true;
+        });
+    });
+    reader.start(10);
+    QVERIFY(p.sim.link.Write(u"*idn?\\10"_s));
+    user.start(50);
+    QVERIFY2(p.sim.link.Read().has_value(), qPrintable(p.sim.link.lastErrorText()));
+    QVERIFY(!user.isActive());
+    QCOMPARE(clears.count(), 0);
+
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(p.messages.messages().size(), 1);
+    QCOMPARE(p.messages.messages().constFirst().title, u"Data Input Error"_s);
+    QTest::qWait(200);
+    QCOMPARE(clears.count(), 0);
+    QCOMPARE(p.panel().controls.START_IMG, u"START_BUTT1.BMP"_s);
 }
 
 QTEST_MAIN(TestWaitGestures)

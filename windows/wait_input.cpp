@@ -103,6 +103,21 @@ bool blockedByModalBox(const QObject *target)
     return modal && widget && widget->window() != modal && !modal->isAncestorOf(widget);
 }
 
+// Whether the modal `box` keeps input from `widget`: an application-modal
+// box from every window but its own, a window-modal one from the windows it
+// stands over.
+bool keepsFrom(const QWidget *box, const QWidget *widget)
+{
+    if (!widget || widget->window() == box || box->isAncestorOf(widget))
+        return false;
+    if (box->windowModality() == Qt::ApplicationModal)
+        return true;
+    for (const QWidget *over = box->parentWidget(); over; over = over->window()->parentWidget())
+        if (over->window() == widget->window())
+            return true;
+    return false;
+}
+
 // The widget input for `target` is meant for: a window's own widget, or the
 // widget a shortcut's action or an input method's text belongs to.
 QWidget *widgetOf(QObject *target)
@@ -181,6 +196,7 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Show) {
             keepMenuOff(watched);
+            dropHeldUnder(watched);
             return false;
         }
         if (heldForTheWindowSystem(watched, event))
@@ -522,6 +538,20 @@ private:
                     deliverHeld();
             },
             Qt::QueuedConnection);
+    }
+
+    // A modal box that comes up while input is held - one that a click among
+    // it brought up as it was delivered included - takes what is held for
+    // the windows under it: the window system gives them no input while the
+    // box is there, and none after it of what came before it.
+    void dropHeldUnder(QObject *watched)
+    {
+        auto *box = qobject_cast<QWidget *>(watched);
+        if (!box || !box->isWindow() || !box->isModal() || m_held.empty())
+            return;
+        std::erase_if(m_held, [box](const Held &held) {
+            return held.asTheWindowSystem && (!held.target || keepsFrom(box, widgetOf(held.target)));
+        });
     }
 
     void deliverHeld()

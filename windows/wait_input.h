@@ -72,9 +72,11 @@ private:
 // cuts the wait short. Input no InputDuringWaits judges - a press, a key, a
 // turn of the wheel, a shortcut, a context menu - and the close of any other
 // window are held, as the window system holds them in such a wait: they
-// reach their windows once the wait is over, in the order they came (and
-// not at all if a modal box has come up over them meanwhile). Nothing the
-// user does but the main window's close acts inside such a wait.
+// reach their windows once the wait is over, in the order they came, and
+// not at all when a modal box has come up over their window meanwhile - a
+// box that held input before them opened as it was delivered too, so a
+// click made before the box never acts after it. Nothing the user does but
+// the main window's close acts inside such a wait.
 class CloseHeardInWaits
 {
 public:
