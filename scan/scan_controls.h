@@ -193,7 +193,7 @@ struct ControlsEnabled
     bool start = true;       // Scan, Step: also greyed while the name box waits
     bool stop = true;
     bool quit = true;        // Quit and the close box
-    bool setupFiles = true;  // the main window's save and load set-up entries
+    bool setupFiles = true;  // the main window's save and load set-up entries, the set-up name box's OK
 };
 ControlsEnabled controlsEnabled(const ScanControls &c);
 

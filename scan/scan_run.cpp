@@ -130,7 +130,7 @@ void startRun(ScanContext &s, RunKind kind)
 {
     ScanControls &c = s.controls;
     Panel &p = s.panel;
-    if (c.run.holdsLine())
+    if (refusedWhileHeld(s))
         return;
     // A measurement run, a link test or the ending holds the line: the
     // owner says so in one status line, and nothing goes out.

@@ -114,6 +114,8 @@ private Q_SLOTS:
     void everyResultFitsItsColumn_data();
     void everyResultFitsItsColumn();
     void menuEntriesSaveAndLoad();
+    void heldLineGreysWhatCannotAct_data();
+    void heldLineGreysWhatCannotAct();
     void closeBoxIsQuitAndRefusedWhileQuitIs();
     void readBackShowsItsProgressAndQuitEndsIt();
     void quitAsksTheRateOnceWithTheWindowGreyed_data();
@@ -354,6 +356,43 @@ void TestScanWindow::menuEntriesSaveAndLoad()
     m.action("SSBS_SS")->trigger();
     form->SSBS_Cancel_Butt->click();
     QVERIFY(!form->SSBS_Frame->isVisibleTo(form));
+}
+
+void TestScanWindow::heldLineGreysWhatCannotAct_data()
+{
+    QTest::addColumn<scan::ScanPhase>("phase");
+    QTest::newRow("a scan") << scan::ScanPhase::Running;
+    QTest::newRow("the read-back") << scan::ScanPhase::ReadingBack;
+}
+
+// The window covers the status log: what cannot act while the window holds
+// the line is greyed where the user looks, and comes back after. The set-up
+// name box, opened before, keeps its Cancel.
+void TestScanWindow::heldLineGreysWhatCannotAct()
+{
+    QFETCH(scan::ScanPhase, phase);
+    MainWindow m;
+    scan::Scan_Form *form = m.window->openScanForm();
+    Panel &panel = m.window->panel();
+    m.action("SSBS_SS")->trigger();
+    QVERIFY(form->SSBS_Frame->isVisibleTo(form));
+
+    const QList<QObject *> greyed = {form->Scan_BUTT, form->STEP_BUTT, form->SSBS_OK_BUTT, m.action("SSBS_SS"),
+                                     m.action("SSBS_LS")};
+    const auto enabled = [](QObject *o) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->isEnabled();
+        return qobject_cast<QAction *>(o)->isEnabled();
+    };
+    form->controls().setPhase(phase, panel.state);
+    for (QObject *o : greyed)
+        QVERIFY2(!enabled(o), qPrintable(o->objectName() + u" / "_s + o->property("text").toString()));
+    QVERIFY(form->SSBS_Cancel_Butt->isEnabled());
+    QVERIFY(form->SSBS_Frame->isVisibleTo(form));
+
+    form->controls().setPhase(scan::ScanPhase::Idle, panel.state);
+    for (QObject *o : greyed)
+        QVERIFY2(enabled(o), qPrintable(o->objectName() + u" / "_s + o->property("text").toString()));
 }
 
 void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()

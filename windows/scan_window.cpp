@@ -459,6 +459,7 @@ void Scan_Form::refresh()
         box->setEnabled(enabled.settings);
     Repeat_TEXT->setEnabled(enabled.repeat);
     Save_DATA_CHK->setEnabled(enabled.saveData);
+    SSBS_OK_BUTT->setEnabled(enabled.setupFiles);
     for (const char *entry : {"SSBS_SS", "SSBS_LS"})
         if (auto *action = window()->findChild<QAction *>(QLatin1StringView(entry)))
             action->setEnabled(enabled.setupFiles);
