@@ -77,6 +77,17 @@ QMdiSubWindow *subWindowOf(QWidget *form)
     return qobject_cast<QMdiSubWindow *>(form->parentWidget());
 }
 
+// Whether the style draws a close box in the window's title bar.
+bool hasCloseBox(QMdiSubWindow *sub)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+    bar.titleBarFlags = sub->windowFlags();
+    bar.subControls = QStyle::SC_All;
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub).isValid();
+}
+
 // The darkest pixel of a caption as drawn now: a label's, or a check box's
 // or option's beside its mark.
 QRgb captionInk(QWidget *w)
@@ -402,11 +413,13 @@ void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()
     QPointer<scan::Scan_Form> form = m.window->openScanForm();
     QPointer<QMdiSubWindow> sub = subWindowOf(form);
 
-    // A run has Quit disabled: the close box does nothing either, but say
-    // why in one line.
+    // A run has Quit disabled, and the close box goes with it; closed all
+    // the same (a shortcut), the window says why in one line.
     Panel &panel = m.window->panel();
+    QVERIFY(hasCloseBox(sub));
     form->controls().setPhase(scan::ScanPhase::Running, panel.state);
     QVERIFY(!form->Quit_BUTT->isEnabled());
+    QVERIFY(!hasCloseBox(sub));
     const int lines = panel.status.lineCount();
     QVERIFY(!sub->close());
     QVERIFY(form && form->isVisibleTo(m.window.get()));
@@ -416,6 +429,7 @@ void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()
 
     const int rateQueries = m.queriesSent(u"sens:det:rate?"_s);
     form->controls().setPhase(scan::ScanPhase::Idle, panel.state);
+    QVERIFY(hasCloseBox(sub));
     QVERIFY(sub->close());
     QVERIFY(!m.menuShown());
     QCOMPARE(m.queriesSent(u"sens:det:rate?"_s), rateQueries + 1);
