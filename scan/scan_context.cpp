@@ -1,10 +1,21 @@
 #include "scan/scan_context.h"
 
+#include "core/line_owner.h"
+#include "core/panel.h"
 #include "platform/runtime.h"
 
 #include <QThread>
 
 namespace scan {
+
+bool refusedWhileHeld(ScanContext &s)
+{
+    const RunState &run = s.controls.run;
+    if (!run.holdsLine())
+        return false;
+    s.panel.status.append(QString::fromUtf16(run.readingBack() ? shell::kReadBackRefusal : shell::kScanRefusal));
+    return true;
+}
 
 int delayMilliseconds(float second)
 {

@@ -38,6 +38,11 @@ struct ScanContext
     bool ask(const rt::Message &question) const { return rt::askOkCancel(question, askOkCancel); }
 };
 
+// While the window holds the line (its read-back, a scan) its starts and
+// set-up entries are greyed; one that comes through all the same does
+// nothing and says why in one status line. True when it is refused.
+bool refusedWhileHeld(ScanContext &s);
+
 // Waits `second` x 10 ms (rounded, halves to even) without letting events
 // run; the channel set-up of a run paces the scanner with it.
 void Delay(float second);

@@ -67,7 +67,8 @@ ControlsEnabled controlsEnabled(const ScanControls &c)
     ControlsEnabled e;
     const bool idle = !c.run.holdsLine();
     e.tabs = !c.run.readingBack();
-    e.tableButtons = e.settings = e.saveData = e.start = e.setupFiles = idle;
+    e.tableButtons = e.settings = e.saveData = e.setupFiles = idle;
+    e.start = idle && !c.nameBoxWaits();
     e.repeat = idle && c.Repeat_TEXT_enabled;
     e.stop = !c.run.readingBack();
     e.quit = !c.run.running();

@@ -70,6 +70,9 @@ public:
     QString INPU_NAME_TEXT = QStringLiteral("ScanData");
     bool INPU_NAME_Frame_front = false;
     QPoint INPU_NAME_Frame_at = kNameBoxAfterOk;  // twips
+    // A file is wanted and its name box is up: no scan starts until the box
+    // has its OK or Cancel.
+    bool nameBoxWaits() const { return Save_DATA_CHK && INPU_NAME_Frame_front; }
 
     // Set-up name box.
     QString SSBS_Input_Text = QStringLiteral("Set Data");
@@ -176,8 +179,10 @@ private:
 };
 
 // Whether each control of the window takes the user's hand now: all of it
-// follows from the run's state (and Repeat from the run mode too); none
-// while the window closes.
+// follows from the run's state (and Repeat from the run mode, Scan and Step
+// from the scan data name box too); none while the window closes. What
+// cannot act now is greyed, so that a press on it is not lost in a status
+// line that the window covers.
 struct ControlsEnabled
 {
     bool tabs = true;        // the channel table's page and the result grids
@@ -185,10 +190,10 @@ struct ControlsEnabled
     bool settings = true;    // Count, Scan Delay, System Delay
     bool repeat = true;      // Repeat
     bool saveData = true;    // "SAVE DATA"
-    bool start = true;       // Scan, Step
+    bool start = true;       // Scan, Step: also greyed while the name box waits
     bool stop = true;
     bool quit = true;        // Quit and the close box
-    bool setupFiles = true;  // the main window's save and load set-up entries
+    bool setupFiles = true;  // the main window's save and load set-up entries, the set-up name box's OK
 };
 ControlsEnabled controlsEnabled(const ScanControls &c);
 

@@ -103,7 +103,7 @@ void NAME_BUTT_CANC_Click(ScanContext &s)
 
 void SSBS_SS_Click(ScanContext &s)
 {
-    if (s.controls.run.holdsLine())
+    if (refusedWhileHeld(s))
         return;
     s.controls.SSBS_Frame_front = true;
     s.controls.touch();

@@ -36,7 +36,8 @@ void INPU_NAME_OK_Click(ScanContext &s);
 void NAME_BUTT_CANC_Click(ScanContext &s);
 
 // The set-up name box: the main window's "Save ScanBox Status(&S)" opens
-// it, Cancel closes it, OK saves (setup_files.h).
+// it (not while the window holds the line: refusedWhileHeld), Cancel closes
+// it, OK saves (setup_files.h).
 void SSBS_SS_Click(ScanContext &s);
 void SSBS_Cancel_Butt_Click(ScanContext &s);
 

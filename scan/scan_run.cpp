@@ -130,7 +130,7 @@ void startRun(ScanContext &s, RunKind kind)
 {
     ScanControls &c = s.controls;
     Panel &p = s.panel;
-    if (c.run.holdsLine())
+    if (refusedWhileHeld(s))
         return;
     // A measurement run, a link test or the ending holds the line: the
     // owner says so in one status line, and nothing goes out.
@@ -138,7 +138,7 @@ void startRun(ScanContext &s, RunKind kind)
         return;
     // A file is only ever begun under the name its box gives, numbered from
     // 001: while the box waits for its answer the scan waits too.
-    if (c.Save_DATA_CHK && (c.INPU_NAME_Frame_front || p.state.SCAN_NAME.isEmpty()))
+    if (c.nameBoxWaits() || (c.Save_DATA_CHK && p.state.SCAN_NAME.isEmpty()))
         return p.status.append(QString::fromUtf16(kNameBoxWaits));
     // The file comes first: a run that cannot save has not started.
     if (c.Save_DATA_CHK) {

@@ -25,8 +25,9 @@ inline constexpr char16_t kNameBoxWaits[] =
 
 // The start buttons. Refused with one status line while the line's owner
 // refuses the scanner window (a measurement run, a link test, the ending)
-// or while "SAVE DATA" is ticked and its name box waits for its answer;
-// nothing while a scan runs. A scan data file that cannot be begun, or a
+// or while "SAVE DATA" is ticked and its name box waits for its answer
+// (the window greys them then: controlsEnabled), and while the window
+// itself holds the line. A scan data file that cannot be begun, or a
 // channel set-up that fails, leaves the window idle. A run starts on a
 // quiet line: what the instrument still owes from before (a stopped run's
 // end-of-pass line, the rest of its readings) is waited for and dropped

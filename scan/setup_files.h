@@ -29,7 +29,8 @@ void applySetup(ScanControls &c, const formats::ScanSetup &setup);
 // typed name in "SCAN DATA". An existing set-up of that name is replaced
 // only after OK to the question, and only by a whole new file. A name that
 // cannot be part of a file name, and a failed write, get a message; success
-// gets "Save Ok".
+// gets "Save Ok". While the window holds the line the table is neither saved
+// nor loaded: the refusal is one status line (refusedWhileHeld).
 void SSBS_OK_BUTT_Click(ScanContext &s);
 
 // Asks for a set-up file in "SCAN DATA" and loads it. A file that is not a

@@ -7,6 +7,7 @@
 #include "core/link_gate.h"
 #include "scan/scan_controls.h"
 #include "scan/scan_context.h"
+#include "scan/scan_form.h"
 #include "scan/scan_run.h"
 #include "scan/scanner_readback.h"
 #include "scan/setup_files.h"
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void noScanOkIsShownAndTheRunGoesOn();
     void readingThatIsNoNumberIsErr();
     void setupFilesWaitWhileARunIsActive();
+    void refusedWhileTheWindowHoldsTheLine_data();
+    void refusedWhileTheWindowHoldsTheLine();
     void refusedDuringAMeasurementRun();
     void tableSurvivesARunAndAReopening();
     void tableAfterARunIsTheTableBefore_data();
@@ -457,6 +460,81 @@ void TestScanRun::setupFilesWaitWhileARunIsActive()
     scan::STOP_BUTT_Click(t.s);
     scan::SSBS_OK_BUTT_Click(t.s);
     QVERIFY(QFile::exists(t.dir.filePath(u"SCAN DATA/during.ini"_s)));
+}
+
+enum class Held { Scan, Step, SaveSetup, SetupNameBox, LoadSetup };
+
+void TestScanRun::refusedWhileTheWindowHoldsTheLine_data()
+{
+    QTest::addColumn<bool>("readingBack");
+    QTest::addColumn<Held>("action");
+    const std::pair<const char *, Held> actions[] = {
+        {"Scan", Held::Scan},
+        {"Step", Held::Step},
+        {"set-up saved", Held::SaveSetup},
+        {"set-up name box", Held::SetupNameBox},
+        {"set-up loaded", Held::LoadSetup},
+    };
+    for (const auto &[name, action] : actions) {
+        QTest::addRow("%s during a scan", name) << false << action;
+        QTest::addRow("%s during the read-back", name) << true << action;
+    }
+}
+
+// While the window holds the line its buttons and menu entries that cannot
+// act are greyed; what comes through all the same changes nothing and says
+// why in one line, never silently.
+void TestScanRun::refusedWhileTheWindowHoldsTheLine()
+{
+    QFETCH(bool, readingBack);
+    QFETCH(Held, action);
+    Scanner t;
+    t.tickDcv(0);
+    t.c.Repeat_TEXT = u"2"_s;
+    if (readingBack)
+        t.c.setPhase(scan::ScanPhase::ReadingBack, t.f.state);
+    else
+        scan::Scan_BUTT_Click(t.s);
+    QVERIFY(t.c.run.holdsLine());
+    const scan::ControlsEnabled greyed = scan::controlsEnabled(t.c);
+    QVERIFY(!greyed.start);
+    QVERIFY(!greyed.setupFiles);
+
+    t.sent();
+    const QStringList table = tableState(t.c.table);
+    const QStringList linesBefore = t.f.status.lines();
+    bool dialogAsked = false;
+    rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) {
+        dialogAsked = true;
+        return QString();
+    });
+    t.c.SSBS_Input_Text = u"during"_s;
+    switch (action) {
+    case Held::Scan: scan::Scan_BUTT_Click(t.s); break;
+    case Held::Step: scan::STEP_BUTT_Click(t.s); break;
+    case Held::SaveSetup: scan::SSBS_OK_BUTT_Click(t.s); break;
+    case Held::SetupNameBox: scan::SSBS_SS_Click(t.s); break;
+    case Held::LoadSetup: scan::File_Open_Ctrl(t.s); break;
+    }
+    rt::setOpenFileHandler({});
+
+    const QString why = QString::fromUtf16(readingBack ? shell::kReadBackRefusal : shell::kScanRefusal);
+    QCOMPARE(t.f.status.lines().mid(linesBefore.size()), QStringList{why});
+    QCOMPARE(t.sent(), QStringList());
+    QCOMPARE(tableState(t.c.table), table);
+    QVERIFY(!t.c.SSBS_Frame_front);
+    QVERIFY(!dialogAsked);
+    QVERIFY(!QFile::exists(t.dir.filePath(u"SCAN DATA/during.ini"_s)));
+    QCOMPARE(t.messages.messages().size(), 0);
+    QVERIFY(t.c.run.holdsLine());
+    QCOMPARE(t.c.Timer1_Scan.isEnabled(), !readingBack);
+    QVERIFY(!t.c.Timer1_STEP.isEnabled());
+
+    if (readingBack)
+        t.c.setPhase(scan::ScanPhase::Idle, t.f.state);
+    else
+        scan::STOP_BUTT_Click(t.s);
+    QVERIFY(t.idle());
 }
 
 void TestScanRun::refusedDuringAMeasurementRun()

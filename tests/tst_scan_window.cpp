@@ -77,6 +77,17 @@ QMdiSubWindow *subWindowOf(QWidget *form)
     return qobject_cast<QMdiSubWindow *>(form->parentWidget());
 }
 
+// Whether the style draws a close box in the window's title bar.
+bool hasCloseBox(QMdiSubWindow *sub)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+    bar.titleBarFlags = sub->windowFlags();
+    bar.subControls = QStyle::SC_All;
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub).isValid();
+}
+
 // The darkest pixel of a caption as drawn now: a label's, or a check box's
 // or option's beside its mark.
 QRgb captionInk(QWidget *w)
@@ -114,6 +125,8 @@ private Q_SLOTS:
     void everyResultFitsItsColumn_data();
     void everyResultFitsItsColumn();
     void menuEntriesSaveAndLoad();
+    void heldLineGreysWhatCannotAct_data();
+    void heldLineGreysWhatCannotAct();
     void closeBoxIsQuitAndRefusedWhileQuitIs();
     void readBackShowsItsProgressAndQuitEndsIt();
     void quitAsksTheRateOnceWithTheWindowGreyed_data();
@@ -356,6 +369,43 @@ void TestScanWindow::menuEntriesSaveAndLoad()
     QVERIFY(!form->SSBS_Frame->isVisibleTo(form));
 }
 
+void TestScanWindow::heldLineGreysWhatCannotAct_data()
+{
+    QTest::addColumn<scan::ScanPhase>("phase");
+    QTest::newRow("a scan") << scan::ScanPhase::Running;
+    QTest::newRow("the read-back") << scan::ScanPhase::ReadingBack;
+}
+
+// The window covers the status log: what cannot act while the window holds
+// the line is greyed where the user looks, and comes back after. The set-up
+// name box, opened before, keeps its Cancel.
+void TestScanWindow::heldLineGreysWhatCannotAct()
+{
+    QFETCH(scan::ScanPhase, phase);
+    MainWindow m;
+    scan::Scan_Form *form = m.window->openScanForm();
+    Panel &panel = m.window->panel();
+    m.action("SSBS_SS")->trigger();
+    QVERIFY(form->SSBS_Frame->isVisibleTo(form));
+
+    const QList<QObject *> greyed = {form->Scan_BUTT, form->STEP_BUTT, form->SSBS_OK_BUTT, m.action("SSBS_SS"),
+                                     m.action("SSBS_LS")};
+    const auto enabled = [](QObject *o) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->isEnabled();
+        return qobject_cast<QAction *>(o)->isEnabled();
+    };
+    form->controls().setPhase(phase, panel.state);
+    for (QObject *o : greyed)
+        QVERIFY2(!enabled(o), qPrintable(o->objectName() + u" / "_s + o->property("text").toString()));
+    QVERIFY(form->SSBS_Cancel_Butt->isEnabled());
+    QVERIFY(form->SSBS_Frame->isVisibleTo(form));
+
+    form->controls().setPhase(scan::ScanPhase::Idle, panel.state);
+    for (QObject *o : greyed)
+        QVERIFY2(enabled(o), qPrintable(o->objectName() + u" / "_s + o->property("text").toString()));
+}
+
 void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()
 {
     MainWindow m;
@@ -363,11 +413,13 @@ void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()
     QPointer<scan::Scan_Form> form = m.window->openScanForm();
     QPointer<QMdiSubWindow> sub = subWindowOf(form);
 
-    // A run has Quit disabled: the close box does nothing either, but say
-    // why in one line.
+    // A run has Quit disabled, and the close box goes with it; closed all
+    // the same (a shortcut), the window says why in one line.
     Panel &panel = m.window->panel();
+    QVERIFY(hasCloseBox(sub));
     form->controls().setPhase(scan::ScanPhase::Running, panel.state);
     QVERIFY(!form->Quit_BUTT->isEnabled());
+    QVERIFY(!hasCloseBox(sub));
     const int lines = panel.status.lineCount();
     QVERIFY(!sub->close());
     QVERIFY(form && form->isVisibleTo(m.window.get()));
@@ -377,6 +429,7 @@ void TestScanWindow::closeBoxIsQuitAndRefusedWhileQuitIs()
 
     const int rateQueries = m.queriesSent(u"sens:det:rate?"_s);
     form->controls().setPhase(scan::ScanPhase::Idle, panel.state);
+    QVERIFY(hasCloseBox(sub));
     QVERIFY(sub->close());
     QVERIFY(!m.menuShown());
     QCOMPARE(m.queriesSent(u"sens:det:rate?"_s), rateQueries + 1);

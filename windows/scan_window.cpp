@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -445,6 +446,14 @@ void Scan_Form::refresh()
     // Every control's state follows from the run's.
     const ControlsEnabled enabled = controlsEnabled(c);
     Quit_BUTT->setEnabled(enabled.quit);
+    // The close box does what Quit does: while Quit is greyed the title bar
+    // has none (the style draws no greyed one), rather than one whose press
+    // is refused in the status log under this window.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        sub && sub->windowFlags().testFlag(Qt::WindowSystemMenuHint) != enabled.quit) {
+        sub->setWindowFlag(Qt::WindowSystemMenuHint, enabled.quit);
+        sub->update();
+    }
     Scan_BUTT->setEnabled(enabled.start);
     STEP_BUTT->setEnabled(enabled.start);
     STOP_BUTT->setEnabled(enabled.stop);
@@ -459,6 +468,7 @@ void Scan_Form::refresh()
         box->setEnabled(enabled.settings);
     Repeat_TEXT->setEnabled(enabled.repeat);
     Save_DATA_CHK->setEnabled(enabled.saveData);
+    SSBS_OK_BUTT->setEnabled(enabled.setupFiles);
     for (const char *entry : {"SSBS_SS", "SSBS_LS"})
         if (auto *action = window()->findChild<QAction *>(QLatin1StringView(entry)))
             action->setEnabled(enabled.setupFiles);
