@@ -442,8 +442,11 @@ int Server::serve()
         }
         if (ready <= 0)
             continue;
-        if (fds[1].revents)
-            return 0;  // SIGTERM, SIGINT or SIGHUP
+        if (fds[1].revents) {
+            // SIGTERM, SIGINT or SIGHUP: what came before it is logged first.
+            receive(nowNs());
+            return 0;
+        }
         if (fds[0].revents & POLLOUT)
             m_blocked = false;
         if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {

@@ -6,20 +6,28 @@
 // window system (support/monkey_hands.h) and asks the end by the status
 // window's Quit, the main window's close or a signal.
 //
-// From outside, once the session has ended: it ended within 10 s of the
+// From outside, once the session has ended and the simulator has been
+// stopped (so that its log holds all it got): it ended within 10 s of the
 // end being asked, with status 0; nothing on standard error (no sanitizer
-// report, no warning); the instrument got "SYST:LOC" last and nothing after
-// it, and only once after the end was asked; every file in SAVE DATA/ and
-// SCAN DATA/ reads back whole.
+// report, no warning); the simulator's log, judged whole, ends in
+// "SYST:LOC" with never two of them in a row; every file in SAVE DATA/ and
+// SCAN DATA/ reads back whole, and the display-1 readings recorded are the
+// simulator's, which numbers them 1, 2, 3, ...: each one it sent, in order,
+// none twice (support/monkey_checks.h). A demonstration run's file ("Random
+// Data") holds the program's own readings: the session names it
+// ("demonstration file: ..."), and its readings are not judged.
 //
-// A few sessions from a fixed seed run among the tests. More by hand:
+// A few sessions from a fixed seed run among the tests (kSeed, kSessions,
+// kActions below), two at a time. More by hand:
 //   RAVELO_MONKEY_SEED=first seed   RAVELO_MONKEY_SESSIONS=count
 //   RAVELO_MONKEY_ACTIONS=actions a session
+//   RAVELO_MONKEY_JOBS=sessions at a time (1 to keep them apart)
 //   RAVELO_MONKEY_SHOW=1 prints every session's actions as they come, not
 //   only a failed one's
 // A failing session prints its seed, its plan, its actions and the command
 // that runs it again.
 
+#include "formats/recorded_data.h"
 #include "formats/setting_record.h"
 #include "platform/end_signals.h"
 #include "platform/program_folder.h"
@@ -33,23 +41,28 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
+#include <future>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The sessions among the tests: short, so that they stay about a minute
-// under the sanitizers.
+// under the sanitizers; and how many run at a time.
 constexpr quint32 kSeed = 5;
 constexpr int kSessions = 4;
 constexpr int kActions = 12;
+constexpr int kJobs = 2;
 
 // The end must come this soon after it is asked; and a session that says
 // nothing for this long has stopped taking events.
@@ -127,7 +140,9 @@ Plan planFor(quint32 seed, int actions)
     plan.fault = QString::fromUtf16(fault.form);
     if (fault.high > 0)
         plan.fault = plan.fault.arg(fault.low + pick(fault.high - fault.low + 1));
-    plan.state = u"scanner=on"_s;
+    // The simulator numbers its display-1 readings, so that the files show
+    // which of them were recorded.
+    plan.state = u"scanner=on,numbered=1"_s;
     if (pick(2) == 0)
         plan.state += u',' + kChannels;
     if (pick(4) == 0)
@@ -154,6 +169,28 @@ int environmentNumber(const char *name, int otherwise)
 
 // ---- The session's side --------------------------------------------------------
 
+// Names, once, each file a demonstration run records into, as a line
+// "demonstration file: <name>" on standard output.
+void nameDemonstrationFiles(Panel &p)
+{
+    auto named = std::make_shared<QSet<QString>>();
+    const auto look = [&p, named] {
+        const shell::PanelState &s = p.state;
+        if (!p.controls.Ran_CHK.checked || s.runPhase == shell::RunPhase::Idle || s.FILE_STAMP.isEmpty())
+            return;
+        const QString name = QFileInfo(formats::recordPath(s.LOG_NAME, s.FILE_STAMP)).fileName();
+        if (named->contains(name))
+            return;
+        named->insert(name);
+        std::printf("demonstration file: %s\n", qPrintable(name));
+        std::fflush(stdout);
+    };
+    QObject::connect(&p.controls, &shell::PanelControls::changed, &p.controls, look);
+    auto *timer = new QTimer(&p.controls);
+    QObject::connect(timer, &QTimer::timeout, &p.controls, look);
+    timer->start(20);
+}
+
 // The program as app/main.cpp builds it, on the folder given, with the
 // hands at it.
 int sessionMain(int argc, char *argv[])
@@ -169,6 +206,7 @@ int sessionMain(int argc, char *argv[])
     shell::DmmLink link;
     shell::MDImain window(link, folder);
     window.show();
+    nameDemonstrationFiles(window.panel());
     rt::EndSignals endSignals;
     QObject::connect(&endSignals, &rt::EndSignals::endAsked, &window, &shell::MDImain::endProgram);
     const Plan plan = planFor(seed, actions);
@@ -187,6 +225,8 @@ struct Ended
     QString output;  // the session's standard output: its actions
     int actionsDone = 0;
     QString endedBy;  // the way the end was asked, as it came
+    QString kinds;    // the hands' count of each kind of action, when they gave one
+    qsizetype recorded = 0, scanned = 0;  // the data files it left
 };
 
 QStringList logLines(const QString &path)
@@ -194,7 +234,10 @@ QStringList logLines(const QString &path)
     QFile log(path);
     if (!log.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromLatin1(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines;
 }
 
 Ended runSession(const Plan &plan)
@@ -242,7 +285,6 @@ Ended runSession(const Plan &plan)
     sinceLine.start();
     QElapsedTimer sinceAsked;
     bool asked = false;
-    qsizetype wireBeforeTheEnd = 0;  // the commands received when the end was asked
     bool finished = false;
     while (!finished) {
         finished = process.waitForFinished(50);
@@ -259,7 +301,6 @@ Ended runSession(const Plan &plan)
         if (!asked && output.contains("\nending asked: ")) {
             asked = true;
             sinceAsked.start();
-            wireBeforeTheEnd = logLines(logPath).size();
         }
         if (finished)
             break;
@@ -290,6 +331,10 @@ Ended runSession(const Plan &plan)
         ended.actionsDone = actionLines.next().captured(1).toInt();
     const QRegularExpressionMatch askedLine = QRegularExpression(u"\nending asked: ([^\n]*)"_s).match(ended.output);
     ended.endedBy = askedLine.hasMatch() ? askedLine.captured(1) : u"no end asked"_s;
+    const QRegularExpressionMatch kindsLine = QRegularExpression(u"^kinds: ([^\n]*)"_s,
+        QRegularExpression::MultilineOption).match(ended.output);
+    if (kindsLine.hasMatch())
+        ended.kinds = kindsLine.captured(1);
     if (finished && !asked)
         ended.faults.append(u"the program ended before its end was asked"_s);
     // The offscreen platform's own words on what it cannot do for a window
@@ -301,8 +346,19 @@ Ended runSession(const Plan &plan)
     if (!errors.isEmpty())
         ended.faults.append(u"standard error:\n"_s + errors.trimmed());
     if (finished) {
-        ended.faults += wireFaults(logLines(logPath), wireBeforeTheEnd, plan.hangsUpAt());
-        ended.faults += fileFaults(folder.path());
+        if (!sim.stop())
+            ended.faults.append(u"ravelo-sim did not end on SIGTERM"_s);
+        const QStringList wire = logLines(logPath);
+        ended.faults += wireFaults(wire, plan.hangsUpAt());
+        QSet<QString> demonstrations;
+        QRegularExpressionMatchIterator named = QRegularExpression(u"^demonstration file: ([^\n]*)"_s,
+            QRegularExpression::MultilineOption).globalMatch(ended.output);
+        while (named.hasNext())
+            demonstrations.insert(named.next().captured(1));
+        ended.faults += fileFaults(folder.path(), readingsSent(wire), demonstrations);
+        const QStringList data{u"*.txt"_s};
+        ended.recorded = QDir(folder.filePath(u"SAVE DATA"_s)).entryList(data, QDir::Files).size();
+        ended.scanned = QDir(folder.filePath(u"SCAN DATA"_s)).entryList(data, QDir::Files).size();
     }
     return ended;
 }
@@ -315,6 +371,13 @@ class TestMonkey : public QObject
 private Q_SLOTS:
     void session_data();
     void session();
+
+private:
+    // The seeds of the rows, in order; each session runs on a thread of its
+    // own, started up to `m_jobs - 1` rows ahead of the row that reports it.
+    QList<quint32> m_seeds;
+    int m_jobs = kJobs;
+    std::map<quint32, std::future<Ended>> m_running;
 };
 
 void TestMonkey::session_data()
@@ -324,8 +387,12 @@ void TestMonkey::session_data()
     const auto first = quint32(environmentNumber("RAVELO_MONKEY_SEED", int(kSeed)));
     const int sessions = environmentNumber("RAVELO_MONKEY_SESSIONS", kSessions);
     const int actions = environmentNumber("RAVELO_MONKEY_ACTIONS", kActions);
-    for (int k = 0; k < sessions; ++k)
+    m_jobs = environmentNumber("RAVELO_MONKEY_JOBS", kJobs);
+    m_seeds.clear();
+    for (int k = 0; k < sessions; ++k) {
+        m_seeds.append(first + quint32(k));
         QTest::addRow("seed %u", first + quint32(k)) << first + quint32(k) << actions;
+    }
 }
 
 // One session: the program at a person's random hands, ended one way.
@@ -333,10 +400,19 @@ void TestMonkey::session()
 {
     QFETCH(quint32, seed);
     QFETCH(int, actions);
+    const qsizetype at = m_seeds.indexOf(seed);
+    for (const quint32 due : at < 0 ? QList<quint32>{seed} : m_seeds.mid(at, m_jobs)) {
+        if (!m_running.contains(due))
+            m_running.emplace(due, std::async(std::launch::async, runSession, planFor(due, actions)));
+    }
+    std::future<Ended> running = std::move(m_running.at(seed));
+    m_running.erase(seed);
     const Plan plan = planFor(seed, actions);
-    const Ended ended = runSession(plan);
-    qInfo("%s: %d actions, ended by %s, %s", qPrintable(plan.text()), ended.actionsDone, qPrintable(ended.endedBy),
-          ended.faults.isEmpty() ? "clean" : "FAILED");
+    const Ended ended = running.get();
+    qInfo("%s: %d actions, ended by %s, %lld recorded and %lld scan files, %s%s", qPrintable(plan.text()),
+          ended.actionsDone, qPrintable(ended.endedBy), qlonglong(ended.recorded), qlonglong(ended.scanned),
+          ended.faults.isEmpty() ? "clean" : "FAILED",
+          qPrintable(ended.kinds.isEmpty() ? QString() : u"\n  kinds: "_s + ended.kinds));
     if (ended.faults.isEmpty())
         return;
     const QString replay = u"RAVELO_MONKEY_SEED=%1 RAVELO_MONKEY_SESSIONS=1 RAVELO_MONKEY_ACTIONS=%2 "

@@ -2,11 +2,14 @@
 
 #include "formats/recorded_data_reader.h"
 #include "formats/scan_setup.h"
+#include "platform/runtime.h"
 #include "support/files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +33,7 @@ QStringList nameFaults(const QString &file)
     return faults;
 }
 
-QStringList recordedFaults(const QString &path, const QString &file)
+QStringList recordedFaults(const QString &path, const QString &file, std::optional<qint64> sent)
 {
     QStringList faults = nameFaults(file);
     const formats::RecordedData data = formats::RecordedData::fromBytes(fileBytes(path));
@@ -54,6 +57,8 @@ QStringList recordedFaults(const QString &path, const QString &file)
         first = false;
         previous = total;
     }
+    if (sent)
+        faults += readingFaults(data, file, *sent);
     return faults;
 }
 
@@ -92,22 +97,108 @@ QStringList scanFaults(const QString &path, const QString &file)
 
 } // namespace
 
-QStringList wireFaults(const QStringList &wire, qsizetype beforeTheEnd, qsizetype hangsUpAt)
+QStringList wireFaults(const QStringList &wire, qsizetype hangsUpAt)
 {
-    if (wire.isEmpty() || (hangsUpAt > 0 && wire.size() >= hangsUpAt))
-        return {};
     QStringList faults;
-    if (wire.last() != kLocal)
-        faults.append(u"the last command is \"%1\", not SYST:LOC; the last ones: %2"_s.arg(
-            wire.last(), wire.mid(qMax(0, int(wire.size()) - 6)).join(u" | "_s)));
-    const QStringList ending = wire.mid(qMin(beforeTheEnd, wire.size()));
-    if (ending.count(kLocal) > 1)
-        faults.append(u"SYST:LOC %1 times after the end was asked: %2"_s.arg(ending.count(kLocal)).arg(
-            ending.mid(qMax(0, int(ending.size()) - 12)).join(u" | "_s)));
+    const auto around = [&wire](qsizetype k) {
+        return wire.mid(qMax(qsizetype(0), k - 4), 8).join(u" | "_s);
+    };
+    for (qsizetype k = 1; k < wire.size(); ++k) {
+        if (wire[k] == kLocal && wire[k - 1] == kLocal) {
+            faults.append(u"SYST:LOC twice in a row, commands %1 and %2: %3"_s.arg(k).arg(k + 1).arg(around(k)));
+            break;
+        }
+    }
+    const bool hungUp = hangsUpAt > 0 && wire.size() >= hangsUpAt;
+    if (!wire.isEmpty() && !hungUp && wire.last() != kLocal) {
+        const qsizetype local = wire.lastIndexOf(kLocal);
+        faults.append(local < 0 ? u"no SYST:LOC at all; the last commands: %1"_s.arg(around(wire.size() - 4))
+                                : u"%1 command(s) after the last SYST:LOC: %2"_s.arg(wire.size() - 1 - local)
+                                      .arg(wire.mid(local).join(u" | "_s)));
+    }
     return faults;
 }
 
-QStringList fileFaults(const QString &programFolder)
+qint64 readingsSent(const QStringList &wire)
+{
+    qint64 sent = 0;
+    qint64 block = 1;
+    for (const QString &command : wire) {
+        const QString query = command.simplified().toLower();
+        if (query.startsWith(u"sample:count "_s)) {
+            bool whole = false;
+            const int count = query.mid(13).toInt(&whole);
+            if (whole && count >= 1 && count <= 1024)
+                block = count;
+        } else if (query == u"val1?"_s) {
+            sent += block;
+        } else if (query == u"read?"_s || query == u"read? buf"_s || query == u"calc:max?"_s
+                   || query == u"calc:min?"_s) {
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+std::optional<double> recordedValue(QStringView text)
+{
+    // The units and prefix letters the panel writes after a reading's "_"
+    // ("_mV", "_kOhm", "_K_Hz", "__S", "_C"); the loader's own reading of a
+    // text takes only a small "k" for kilo, so it is not used here.
+    static const QStringList units = {u"V"_s, u"A"_s, u"Ohm"_s, u"Hz"_s, u"S"_s, u"C"_s, u"F"_s};
+    static const QList<std::pair<QChar, double>> prefixes = {
+        {u'u', 1e-6}, {u'm', 1e-3}, {u'k', 1e3}, {u'K', 1e3}, {u'M', 1e6}};
+    const qsizetype underscore = text.indexOf(u'_');
+    const std::optional<double> number = rt::toNumber(underscore < 0 ? text : text.first(underscore));
+    if (!number)
+        return std::nullopt;
+    if (underscore < 0)
+        return number;
+    QString unit = text.mid(underscore).toString();
+    unit.remove(u'_');
+    if (unit.isEmpty() || units.contains(unit))
+        return number;
+    for (const auto &[letter, factor] : prefixes)
+        if (unit.size() > 1 && unit[0] == letter && units.contains(unit.mid(1)))
+            return *number * factor;
+    return std::nullopt;
+}
+
+QStringList readingFaults(const formats::RecordedData &data, const QString &file, qint64 sent)
+{
+    // The instrument's overload is 9.9E+37; no reading it numbers comes near.
+    constexpr double kOverload = 1e9;
+    QString function;
+    double previous = 0;  // none yet: the readings are numbered from 1
+    QString previousText;
+    for (qsizetype k = 0; k < data.recordCount(); ++k) {
+        const QString mode = data.field(k, 3);
+        const QString text = data.field(k, 4);
+        if (mode != function) {
+            function = mode;
+            previous = 0;
+        }
+        // A reply too short to read leaves "0.000000", and the numbers start at 1.
+        const std::optional<double> value = recordedValue(text);
+        if (!value || *value == 0 || std::fabs(*value) >= kOverload)
+            continue;
+        const double whole = std::round(*value);
+        if (std::fabs(*value - whole) > 1e-6 * std::max(1.0, whole) || whole < 1 || whole > double(sent))
+            return {u"%1: record %2 reads %3 \"%4\" on display 1, no reading the simulator sent (it sent %5)"_s
+                        .arg(file).arg(k + 1).arg(mode, text).arg(sent)};
+        if (whole <= previous)
+            return {u"%1: record %2 reads %3 \"%4\" on display 1 after \"%5\": %6"_s.arg(file)
+                        .arg(k + 1)
+                        .arg(mode, text, previousText,
+                             whole == previous ? u"the same reading twice"_s : u"a reading out of order"_s)};
+        previous = whole;
+        previousText = text;
+    }
+    return {};
+}
+
+QStringList fileFaults(const QString &programFolder, std::optional<qint64> sent,
+                       const QSet<QString> &demonstrations)
 {
     QStringList faults;
     const QDir folder(programFolder);
@@ -117,7 +208,7 @@ QStringList fileFaults(const QString &programFolder)
             const QString file = subfolder + u'/' + name;
             const QString path = data.filePath(name);
             if (subfolder == u"SAVE DATA"_s && name.endsWith(u".txt"_s))
-                faults += recordedFaults(path, file);
+                faults += recordedFaults(path, file, demonstrations.contains(name) ? std::nullopt : sent);
             else if (name.endsWith(u".txt"_s))
                 faults += scanFaults(path, file);
             else if (name.endsWith(u".ini"_s)) {

@@ -19,11 +19,17 @@ SimProcess::SimProcess(const QStringList &arguments)
 
 SimProcess::~SimProcess()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    stop(3000);
+}
+
+bool SimProcess::stop(int waitMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.terminate();
+    if (m_process.waitForFinished(waitMs))
+        return true;
+    m_process.kill();
+    m_process.waitForFinished(3000);
+    return false;
 }

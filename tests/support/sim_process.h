@@ -23,6 +23,11 @@ public:
     QProcess &process() { return m_process; }
     QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
+    // Ends the simulator as a signal does and waits for it, so that its log
+    // holds every command it got; false when it had to be killed after
+    // `waitMs`. At once when it has ended already.
+    bool stop(int waitMs = 5000);
+
 private:
     QTemporaryDir m_dir;
     QProcess m_process;
