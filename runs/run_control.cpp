@@ -194,6 +194,15 @@ void closeRunFile(RunContext &r)
     r.recorder.removeIfNoRecord();
 }
 
+// A run's stop and its end give the instrument back to its own keys; where
+// nothing has gone to it since it was given back last (a run stopped before
+// its first reading), it has its keys already.
+void backToLocal(Panel &p)
+{
+    if (!p.link.handedBack())
+        shell::send(p, QString::fromUtf16(shell::kBackToLocal));
+}
+
 // The end-of-run sequence: the panel at rest, the instrument back in local
 // operation, the file closed; a run that failed says why.
 void endOfRun(RunContext &r, RunEnd end)
@@ -203,7 +212,7 @@ void endOfRun(RunContext &r, RunEnd end)
     closeRunFile(r);
     restPanel(r);
     if (!r.programEnding)
-        shell::send(p, QString::fromUtf16(shell::kBackToLocal));
+        backToLocal(p);
     shell::setRunPhase(p, RunPhase::Idle);
     QString text = endText(end, r.endWhy);
     r.endWhy.clear();
@@ -245,7 +254,7 @@ void stopRun(RunContext &r)
     // While the instrument streams a block nothing goes out: the end of the
     // fast run returns it to local operation once the block is in.
     if (phase != RunPhase::FastLoop)
-        shell::send(p, QString::fromUtf16(shell::kBackToLocal));
+        backToLocal(p);
     p.display.setLit(Lamp::RMT_LAB, false);
     p.controls.SAVE_CHK.enabled = true;
     if (!p.state.REMOTE_OK)

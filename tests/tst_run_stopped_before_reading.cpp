@@ -87,6 +87,7 @@ private Q_SLOTS:
     void noFileOfHeaders();
     void failedRemovalIsSaid_data();
     void failedRemovalIsSaid();
+    void handedBackOnce();
 };
 
 void TestRunStoppedBeforeReading::noFileOfHeaders_data()
@@ -149,6 +150,23 @@ void TestRunStoppedBeforeReading::failedRemovalIsSaid()
     const QStringList said = t.f.status.lines().filter(u"Recording failed: cannot remove "_s);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().contains(path), qPrintable(said.first()));
+}
+
+// Runs stopped before their first reading, one after another: the first
+// stop hands the instrument back to its own keys, and nothing goes to it
+// before the next, so there is nothing more to hand back.
+void TestRunStoppedBeforeReading::handedBackOnce()
+{
+    RunFixture t(sim::Faults{}, u"Continuous"_s);
+    t.setInterval(u"10000"_s);
+    for (int run = 0; run < 3; ++run) {
+        t.start();
+        QCOMPARE(t.f.state.runPhase, shell::RunPhase::Timed);
+        t.start();
+        QCOMPARE(t.f.state.runPhase, shell::RunPhase::Idle);
+    }
+    const QStringList wire = t.f.sim.wire();
+    QVERIFY2(wire.count(u"SYST:LOC"_s) <= 1, qPrintable(wire.join(u" | "_s)));
 }
 
 QTEST_MAIN(TestRunStoppedBeforeReading)
