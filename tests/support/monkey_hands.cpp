@@ -196,7 +196,7 @@ std::span<const MonkeyHands::Kind> MonkeyHands::kinds()
     // connect (an errand refused or greyed out just moves on).
     static constexpr Kind table[] = {
         {u"panel key", 18, &MonkeyHands::panelKey},
-        {u"any control", 19, &MonkeyHands::control},
+        {u"any control", 17, &MonkeyHands::control},
         {u"title bar", 4, &MonkeyHands::titleBar},
         {u"menu bar", 3, &MonkeyHands::menuBar},
         {u"wheel", 4, &MonkeyHands::wheel},
@@ -205,11 +205,11 @@ std::span<const MonkeyHands::Kind> MonkeyHands::kinds()
         {u"raw-command phrase", 1, &MonkeyHands::rawCommandPhrase},
         {u"pause", 3, &MonkeyHands::pause},
         {u"record a run", 8, &MonkeyHands::recordRun},
-        {u"quick START", 6, &MonkeyHands::quickStart},
+        {u"quick START", 7, &MonkeyHands::quickStart},
         {u"scanner window", 2, &MonkeyHands::scannerWindow},
         {u"scanner channels", 3, &MonkeyHands::scannerChannels},
         {u"scanner SAVE DATA", 3, &MonkeyHands::scannerSaveData},
-        {u"scan", 7, &MonkeyHands::scan},
+        {u"scan", 8, &MonkeyHands::scan},
         {u"loader plot", 6, &MonkeyHands::loaderPlot},
         {u"Setting > Connect", 3, &MonkeyHands::settingConnect},
         {u"raw-command window", 3, &MonkeyHands::rawCommandWindow},
