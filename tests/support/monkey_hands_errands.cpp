@@ -615,7 +615,7 @@ void MonkeyHands::leaveBoxUp()
     shell::QUIT_Form *status = m_window.quitForm();
     const bool running = m_window.panel().state.runPhase != shell::RunPhase::Idle;
     if (!running && chance(60)) {
-        const Step openFile = [this, status, pressNamed, signalNow] {
+        const Step openFile = [status, pressNamed, signalNow] {
             loader::Form_LD *loader = status->loaderForm();
             if (!loader)
                 return signalNow();
