@@ -1,5 +1,6 @@
 #include "support/monkey_hands.h"
 
+#include "support/monkey_hands_reach.h"
 #include "support/user_input.h"
 #include "windows/front_panel_window.h"
 #include "windows/main_window.h"
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using namespace monkey;
 
 QString endWayName(EndWay way)
 {
@@ -47,69 +49,6 @@ QString endWayName(EndWay way)
 }
 
 namespace {
-
-QMdiSubWindow *subWindowOf(QWidget *w)
-{
-    for (QWidget *up = w; up; up = up->parentWidget())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(up))
-            return sub;
-    return nullptr;
-}
-
-// What a person would call the control: its kind, its text, and the
-// window it is in.
-QString describe(QWidget *w, QPoint at)
-{
-    QString text;
-    if (auto *button = qobject_cast<QAbstractButton *>(w))
-        text = button->text();
-    else if (auto *combo = qobject_cast<QComboBox *>(w))
-        text = combo->currentText();
-    else if (auto *edit = qobject_cast<QLineEdit *>(w))
-        text = edit->text();
-    text.remove(u'&');
-    if (text.size() > 24)
-        text = text.left(24) + u"..."_s;
-    // The window's title, and its class: several windows share a title.
-    const QMdiSubWindow *sub = subWindowOf(w);
-    const QWidget *form = sub && sub->widget() ? sub->widget() : w->window();
-    const QString where = u"%1 %2"_s.arg(QString::fromLatin1(form->metaObject()->className()),
-                                          sub ? sub->windowTitle() : form->windowTitle());
-    QString name = QString::fromLatin1(w->metaObject()->className());
-    if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
-        name += u' ' + w->objectName();
-    return u"%1 \"%2\" in %3 at (%4,%5)"_s.arg(name, text, where).arg(at.x()).arg(at.y());
-}
-
-// Whether the point of `w` lies inside its top-level window, where the
-// window system can deliver a press.
-bool inWindow(QWidget *w, QPoint at)
-{
-    return w->window()->rect().contains(w->mapTo(w->window(), at));
-}
-
-// The point, moved inside the top-level window where it lies beyond its
-// edge (a window dragged partly out of the main one): the window system
-// takes no press outside its window.
-QPoint reachable(QWidget *w, QPoint at)
-{
-    if (at.isNull())
-        at = w->rect().center();
-    QWidget *top = w->window();
-    const QRect room = top->rect().adjusted(0, 0, -1, -1);
-    const QPoint inTop = w->mapTo(top, at);
-    return w->mapFrom(top, QPoint(std::clamp(inTop.x(), room.left(), room.right()),
-                                  std::clamp(inTop.y(), room.top(), room.bottom())));
-}
-
-// Whether something else lies over the point (another window inside the
-// main one).
-bool covered(QWidget *w, QPoint at)
-{
-    QWidget *top = w->window();
-    QWidget *hit = top->childAt(w->mapTo(top, at));
-    return hit != w && !w->isAncestorOf(hit);
-}
 
 bool isControl(QWidget *w)
 {
@@ -167,6 +106,10 @@ void MonkeyHands::askedBy(const QString &way)
 {
     if (std::exchange(m_asked, true))
         return;
+    QStringList counts;
+    for (const auto &[kind, count] : std::as_const(m_counts))
+        counts.append(u"%1 %2"_s.arg(kind).arg(count));
+    say(u"kinds: "_s + (counts.isEmpty() ? u"none"_s : counts.join(u", "_s)));
     say(u"ending asked: %1"_s.arg(way));
 }
 
@@ -220,26 +163,66 @@ void MonkeyHands::rightClick(QWidget *w, QPoint at, const QString &what)
     QTest::mousePress(User::windowOf(w), Qt::RightButton, {}, User::inWindow(w, reachable(w, at)));
 }
 
-void MonkeyHands::typeKeys(QWidget *w, const QList<int> &keys, const QString &what)
+void MonkeyHands::typeKeys(QWidget *w, const QList<int> &keys, const QString &what, Step then)
 {
     say(u"action %1: type %2 into %3"_s.arg(m_done).arg(keyNames(keys), what));
-    typeFrom(w, keys, 0);
+    typeFrom(w, keys, 0, std::move(then));
 }
 
-void MonkeyHands::typeFrom(QPointer<QWidget> target, const QList<int> &keys, qsizetype k)
+void MonkeyHands::typeFrom(QPointer<QWidget> target, const QList<int> &keys, qsizetype k, Step then)
 {
     // One key a step, 80 ms apart; the next action is set going before
     // the last key, which may open a box.
     const bool last = k + 1 >= keys.size();
-    if (last || !target || !target->isVisible())
-        pauseThenNext();
+    if (last || !target || !target->isVisible()) {
+        if (then)
+            later(200 + pick(300), then);
+        else
+            pauseThenNext();
+    }
     if (!target || !target->isVisible())
         return;
     if (!last)
-        after(80, [this, target, keys, k] { typeFrom(target, keys, k + 1); });
+        after(80, [this, target, keys, k, then] { typeFrom(target, keys, k + 1, then); });
     User::keyPress(target, Qt::Key(keys[k]));
     if (target)
         User::keyRelease(target, Qt::Key(keys[k]));
+}
+
+std::span<const MonkeyHands::Kind> MonkeyHands::kinds()
+{
+    // Weights out of 100. The chaotic hands come most; the errands come
+    // often enough that a few short sessions record, stop, scan, plot and
+    // connect (an errand refused or greyed out just moves on).
+    static constexpr Kind table[] = {
+        {u"panel key", 18, &MonkeyHands::panelKey},
+        {u"any control", 17, &MonkeyHands::control},
+        {u"title bar", 4, &MonkeyHands::titleBar},
+        {u"menu bar", 3, &MonkeyHands::menuBar},
+        {u"wheel", 4, &MonkeyHands::wheel},
+        {u"typing", 5, &MonkeyHands::typing},
+        {u"right click", 2, &MonkeyHands::rightClickControl},
+        {u"raw-command phrase", 1, &MonkeyHands::rawCommandPhrase},
+        {u"pause", 3, &MonkeyHands::pause},
+        {u"record a run", 8, &MonkeyHands::recordRun},
+        {u"quick START", 7, &MonkeyHands::quickStart},
+        {u"scanner window", 2, &MonkeyHands::scannerWindow},
+        {u"scanner channels", 3, &MonkeyHands::scannerChannels},
+        {u"scanner SAVE DATA", 3, &MonkeyHands::scannerSaveData},
+        {u"scan", 8, &MonkeyHands::scan},
+        {u"loader plot", 6, &MonkeyHands::loaderPlot},
+        {u"Setting > Connect", 3, &MonkeyHands::settingConnect},
+        {u"raw-command window", 3, &MonkeyHands::rawCommandWindow},
+    };
+    return table;
+}
+
+void MonkeyHands::counted(const QString &kind)
+{
+    for (auto &[name, count] : m_counts)
+        if (name == kind)
+            return void(++count);
+    m_counts.append({kind, 1});
 }
 
 void MonkeyHands::next()
@@ -252,45 +235,49 @@ void MonkeyHands::next()
         return;
     }
     ++m_done;
-    if (QWidget *popup = QApplication::activePopupWidget())
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        counted(u"open menu"_s);
         return actOnPopup(popup);
-    if (QWidget *box = QApplication::activeModalWidget(); box && chance(75))
+    }
+    if (QWidget *box = QApplication::activeModalWidget(); box && chance(75)) {
+        counted(u"box answered"_s);
         return actOnBox(box);
+    }
 
     // The name box of a run asks for an answer: a person gives it soon.
     shell::SHOW_Form *show = m_window.showForm();
     if (show->INPU_NAME_Frame->isVisible() && chance(40)) {
+        counted(u"name box answered"_s);
         QWidget *answer = chance(80) ? show->INPU_NAME_OK : show->NAME_BUTT_CANC;
         return click(answer, {}, describe(answer, answer->rect().center()));
     }
 
-    const int roll = pick(100);
-    if (roll < 30)
-        panelKey();
-    else if (roll < 34)
-        scannerKeys();
-    else if (roll < 64)
-        control();
-    else if (roll < 69)
-        titleBar(chance(40));
-    else if (roll < 74)
-        menuBar();
-    else if (roll < 80)
-        wheel();
-    else if (roll < 88)
-        typing();
-    else if (roll < 90) {
-        const QList<QWidget *> controls = controlsInView();
-        if (controls.isEmpty())
-            return pauseThenNext();
-        QWidget *w = controls[pick(int(controls.size()))];
-        rightClick(w, w->rect().center(), describe(w, w->rect().center()));
-    } else if (roll < 91)
-        rawCommandPhrase();
-    else {
-        say(u"action %1: a pause"_s.arg(m_done));
-        after(500 + pick(2000), [this] { next(); });
+    int total = 0;
+    for (const Kind &kind : kinds())
+        total += kind.weight;
+    int roll = pick(total);
+    for (const Kind &kind : kinds()) {
+        if (roll < kind.weight) {
+            counted(QString::fromUtf16(kind.name));
+            return (this->*kind.act)();
+        }
+        roll -= kind.weight;
     }
+}
+
+void MonkeyHands::pause()
+{
+    say(u"action %1: a pause"_s.arg(m_done));
+    after(500 + pick(2000), [this] { next(); });
+}
+
+void MonkeyHands::rightClickControl()
+{
+    const QList<QWidget *> controls = controlsInView();
+    if (controls.isEmpty())
+        return pauseThenNext();
+    QWidget *w = controls[pick(int(controls.size()))];
+    rightClick(w, w->rect().center(), describe(w, w->rect().center()));
 }
 
 void MonkeyHands::actOnPopup(QWidget *popup)
@@ -371,33 +358,6 @@ void MonkeyHands::panelKey()
           chance(90) ? 150 : 1200);
 }
 
-void MonkeyHands::scannerKeys()
-{
-    // SHIFT, then ACV: the scanner window. The panel comes forward first
-    // when something lies over it.
-    shell::SHOW_Form *show = m_window.showForm();
-    const QPoint shift = twipsCentre(shell::SHOW_Form::shiftKeyRect());
-    const QPoint acv = twipsCentre(shell::SHOW_Form::keyRect(0));
-    QMdiSubWindow *sub = subWindowOf(show);
-    if (sub && (covered(show, shift) || covered(show, acv))) {
-        const QPoint title(sub->width() / 2, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) / 2);
-        if (inWindow(sub, title))
-            return click(sub, title, u"the front panel's title bar, to bring it forward"_s);
-    }
-    say(u"action %1: SHIFT then ACV on the front panel"_s.arg(m_done));
-    after(150, [this, show, shift, acv] {
-        after(200, [this, show, acv] {
-            after(150, [this, show, acv] {
-                pauseThenNext();
-                User::release(show, reachable(show, acv));
-            });
-            User::press(show, reachable(show, acv));
-        });
-        User::release(show, reachable(show, shift));
-    });
-    User::press(show, reachable(show, shift));
-}
-
 void MonkeyHands::control()
 {
     const QList<QWidget *> controls = controlsInView();
@@ -422,8 +382,9 @@ void MonkeyHands::control()
     click(target, at, what);
 }
 
-void MonkeyHands::titleBar(bool drag)
+void MonkeyHands::titleBar()
 {
+    const bool drag = chance(40);
     QList<QMdiSubWindow *> subs;
     for (QMdiSubWindow *sub : m_window.findChildren<QMdiSubWindow *>())
         if (sub->isVisible())
@@ -511,40 +472,31 @@ void MonkeyHands::typing()
 
 void MonkeyHands::rawCommandPhrase()
 {
+    typeRawCommandPhrase({});
+}
+
+void MonkeyHands::typeRawCommandPhrase(Step then)
+{
     // Clear Text in the status window, then the phrase typed into its
-    // emptied log: the raw-command window. The status window comes forward
-    // first when something lies over it.
+    // emptied log: the raw-command window.
     shell::QUIT_Form *status = m_window.quitForm();
-    QPushButton *clear = status->Clear_BUTT;
     QWidget *log = status->Text1->viewport();
-    if (!clear->isVisible() || !inWindow(clear, clear->rect().center()) || !inWindow(log, log->rect().center()))
-        return pauseThenNext();
-    if (QMdiSubWindow *sub = subWindowOf(status);
-        sub && (covered(clear, clear->rect().center()) || covered(log, log->rect().center()))) {
-        const QPoint title(sub->width() / 2, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) / 2);
-        if (inWindow(sub, title))
-            return click(sub, title, u"the status window's title bar, to bring it forward"_s);
-    }
     say(u"action %1: Clear Text, then \"fetch sample\" typed into the status log"_s.arg(m_done));
-    after(150, [this, clear, status, log] {
-        after(200, [this, status, log] {
-            after(150, [this, status] {
-                QList<int> keys;
-                for (const QChar c : u"fetch sample"_s)
-                    keys.append(c == u' ' ? Qt::Key_Space : Qt::Key_A + (c.unicode() - u'a'));
-                typeKeys(status->Text1, keys, u"the status log"_s);
-            });
-            User::press(log, reachable(log, log->rect().center()));
-            User::release(log, reachable(log, log->rect().center()));
-        });
-        User::release(clear, reachable(clear, clear->rect().center()));
-    });
-    User::press(clear, reachable(clear, clear->rect().center()));
+    press(status->Clear_BUTT, u"Clear Text in the status window"_s, [this, status, log, then] {
+        press(log, u"the status log"_s, [this, status, then] {
+            QList<int> keys;
+            for (const QChar c : u"fetch sample"_s)
+                keys.append(c == u' ' ? Qt::Key_Space : Qt::Key_A + (c.unicode() - u'a'));
+            typeKeys(status->Text1, keys, u"the status log"_s, then);
+        }, {}, 150);
+    }, {}, 200);
 }
 
 void MonkeyHands::end(int tries)
 {
     const bool signal = m_end != EndWay::Quit && m_end != EndWay::Close;
+    if (signal && !std::exchange(m_boxTried, true) && chance(40))
+        return leaveBoxUp();
     if (!signal) {
         // A press cannot reach the status window past an open menu or a
         // box (the platform keeps them from it): a person closes them first.

@@ -3,16 +3,22 @@
 // visible windows (the drawn keys, buttons, lists, boxes, menus, title
 // bars), turns of the wheel, typed keys, drags and pauses, all through the
 // window system (support/user_input.h), a press held about 0.15 s. A box
-// that comes up is answered or left. After its actions it asks the
-// program's end one way, and does nothing more.
+// that comes up is answered or left. Beside these, errands of a person who
+// knows the program, each a few steps (support/monkey_hands_errands.cpp):
+// a run recorded, a run stopped at once, a scan filed, a file plotted in
+// the loader, Setting > Connect, the raw-command window. After its actions
+// it asks the program's end one way (with a signal, now and then while a
+// box is up), and does nothing more.
 //
 // Every step is one line on standard output as it happens ("action 12:
 // ..."); the end's ask is the line "ending asked: <way>", which the watcher
-// of the session times from. The steps are chained by single-shot timers,
+// of the session times from, and the line before it, "kinds: ...", counts
+// the actions of each kind. The steps are chained by single-shot timers,
 // so a step that opens a box or enters a wait on the instrument does not
 // hold up the next one: it comes inside that nested loop, as a person's
 // click does.
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -20,6 +26,8 @@
 #include <QString>
 
 #include <functional>
+#include <span>
+#include <utility>
 
 class QWidget;
 
@@ -42,8 +50,27 @@ public:
     void start();
 
 private:
+    using Step = std::function<void()>;
+
+    // A kind of action: its name in the "kinds: " line, how often it comes
+    // against the others, and what it does.
+    struct Kind
+    {
+        const char16_t *name;
+        int weight;
+        void (MonkeyHands::*act)();
+    };
+    static std::span<const Kind> kinds();
+
     // Runs `step` `ms` from now.
     void after(int ms, std::function<void()> step);
+    // Runs a later step of an errand `ms` from now, unless the end has
+    // been asked meanwhile.
+    void later(int ms, Step step);
+    // Runs `ready` once `isReady` holds, looking every 100 ms, or
+    // `otherwise` when it does not within `boundMs`.
+    void waitFor(std::function<bool()> isReady, int boundMs, Step ready, Step otherwise);
+    void counted(const QString &kind);
     // One random action, or the end once the actions are done.
     void next();
     // The next action after a person's pause.
@@ -53,20 +80,68 @@ private:
     // A press, then its release `held` ms later; the next action is set
     // going before the release, which may open a box and stay in it.
     void click(QWidget *w, QPoint at, const QString &what, int held = 150);
+    // A step of an errand: a click on `w` (its centre when `at` is null),
+    // its window brought forward first when another one lies over it; then
+    // `then`, `pace` ms after the release (a quick person's pace when
+    // negative). A control that is not there (its window closed, the
+    // control greyed or out of reach) is not pressed: the errand moves on.
+    void press(QWidget *w, const QString &what, Step then, QPoint at = {}, int pace = -1);
+    // Its two later parts: past windows over it, then the press itself.
+    void reachAndPress(QPointer<QWidget> w, const QString &what, Step then, QPoint at, int pace);
+    void pressNow(QPointer<QWidget> w, const QString &what, Step then, QPoint at, int pace);
+    // Characters typed to the focus of `w`'s window, then `then`; `what`
+    // names the box for the action's line.
+    void typeText(QWidget *w, const QString &text, const QString &what, Step then);
+    void typeChars(QPointer<QWidget> target, const QString &text, Step then);
     void rightClick(QWidget *w, QPoint at, const QString &what);
-    void typeKeys(QWidget *w, const QList<int> &keys, const QString &what);
-    void typeFrom(QPointer<QWidget> target, const QList<int> &keys, qsizetype k);
+    // Keys typed into `w`; then `then`, or the next action when it is
+    // empty.
+    void typeKeys(QWidget *w, const QList<int> &keys, const QString &what, Step then = {});
+    void typeFrom(QPointer<QWidget> target, const QList<int> &keys, qsizetype k, Step then);
 
     void actOnPopup(QWidget *popup);
     void actOnBox(QWidget *box);
     void panelKey();
-    void scannerKeys();
     void control();
-    void titleBar(bool drag);
+    void titleBar();
     void menuBar();
     void wheel();
     void typing();
+    void rightClickControl();
     void rawCommandPhrase();
+    void pause();
+    // Clear Text and the phrase, then `then` (the next action when none).
+    void typeRawCommandPhrase(Step then);
+
+    // The errands.
+    void recordRun();
+    void quickStart();
+    void scannerWindow();
+    void scannerChannels();
+    void scannerSaveData();
+    void scan();
+    void loaderPlot();
+    void settingConnect();
+    void rawCommandWindow();
+
+    // Their steps.
+    void pressStart(Step then);
+    void startAfresh(Step then);
+    // OK (`okPercent` of the time) or Cancel in the run's name box once it
+    // is up; then `then`, `pace` ms later.
+    void answerNameBox(int okPercent, Step then, int pace = -1);
+    void openScanner(Step then);
+    void withScanner(Step then);
+    void tickChannels(int count, Step then);
+    void tickSaveData(Step then);
+    void openLoader(Step then);
+    void openFileInLoader(Step then);
+    void openRawCommandWindow(Step then);
+    QString stepName(const QString &what) const;
+
+    // With a signal as the end: a box brought up, then the end asked
+    // while it is up (or at once, when none comes).
+    void leaveBoxUp();
 
     // The end: boxes and menus out of the way for a click or a close (as
     // a person has to), then the ask itself.
@@ -85,4 +160,6 @@ private:
     EndWay m_end;
     bool m_ending = false;  // no more actions
     bool m_asked = false;
+    bool m_boxTried = false;  // the end has tried to leave a box up
+    QList<std::pair<QString, int>> m_counts;  // actions of each kind, in the order first done
 };
