@@ -57,8 +57,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The sessions among the tests: short, so that they stay about a minute
-// under the sanitizers; and how many run at a time.
+// The sessions among the tests: few and short, so that they stay within a
+// few minutes under the sanitizers; and how many run at a time.
 constexpr quint32 kSeed = 5;
 constexpr int kSessions = 4;
 constexpr int kActions = 12;
