@@ -587,10 +587,13 @@ void MonkeyHands::leaveBoxUp()
     // The loader's file box, or a run's name box; the signal comes once it
     // is up (or once it has not come up within a moment).
     const auto signalNow = [this] {
-        if (QWidget *box = QApplication::activeModalWidget())
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            counted(u"box up at the end"_s);
             say(u"the end comes with the box \"%1\" up"_s.arg(box->windowTitle()));
-        else if (m_window.showForm()->INPU_NAME_Frame->isVisible())
+        } else if (m_window.showForm()->INPU_NAME_Frame->isVisible()) {
+            counted(u"box up at the end"_s);
             say(u"the end comes with the run's name box up"_s);
+        }
         ask();
     };
     const auto pressNamed = [this](QWidget *w, const QString &what, Step then) {
