@@ -441,7 +441,7 @@ void gridNumber(benchmark::State &run)
         QStringView text = texts[i++ % texts.size()];
         g_allocations = 0;
         g_counting = true;
-        const double value = loader::GRID_NUM_C(text);
+        const std::optional<double> value = loader::GRID_NUM_C(text);
         g_counting = false;
         allocations += g_allocations;
         benchmark::DoNotOptimize(value);

@@ -1,5 +1,6 @@
 #include "loader/axis_units.h"
 
+#include "formats/reading_value.h"
 #include "platform/runtime.h"
 
 #include <array>
@@ -39,7 +40,7 @@ constexpr FamilyRow kFamilyRows[] = {
     {u"C",          C,         C},
     {u"F",          F,         F},
     {u"dB",         dB,        None},
-    {u"dBm",        None,      V},
+    {u"dBm",        dBm,       dBm},
     {u"HOLD",       None,      Percent},
     {u"MX+B",       None,      None,  true},
     {u"1/X",        None,      None,  true},
@@ -80,8 +81,8 @@ constexpr PrefixRow kPrefixRows[] = {
 };
 
 // clang-format off
-// One row per family from V to %, one column per prefix from M to u.
-constexpr std::array<std::array<QStringView, 5>, 9> kScaledFormats = {{
+// One row per family from V to dBm, one column per prefix from M to u.
+constexpr std::array<std::array<QStringView, 5>, 10> kScaledFormats = {{
     {u"*0.000001\" MV\"",   u"*0.001\" kV\"",   u"*1\" V\"",   u"*1000\" mV\"",   u"*1000000\" uV\""},
     {u"*0.000001\" MA\"",   u"*0.001\" kA\"",   u"*1\" A\"",   u"*1000\" mA\"",   u"*1000000\" uA\""},
     {u"*0.000001\" MOhm\"", u"*0.001\" kOhm\"", u"*1\" Ohm\"", u"*1000\" mOhm\"", u"*1000000\" uOhm\""},
@@ -91,6 +92,8 @@ constexpr std::array<std::array<QStringView, 5>, 9> kScaledFormats = {{
     {u"*0.000001\" MC\"",   u"*0.001\" kC\"",   u"*1\" C\"",   u"*1000\" mC\"",   u"*1000000\" uC\""},
     {u"*0.000001\" MdB\"",  u"*0.001\" kdB\"",  u"*1\" dB\"",  u"*1000\" mdB\"",  u"*1000000\" udB\""},
     {u"*0.000001\" M%\"",   u"*0.001\" k%\"",   u"*1\" %\"",   u"*1000\" m%\"",   u"*1000000\" u%\""},
+    // A level in dBm takes no prefix, whatever its size.
+    {u"*1\" dBm\"",          u"*1\" dBm\"",      u"*1\" dBm\"", u"*1\" dBm\"",     u"*1\" dBm\""},
 }};
 // clang-format on
 
@@ -115,6 +118,7 @@ constexpr FirstFormat dB_bare{u"dB"};
 constexpr FirstFormat C_bare{u"C"};
 constexpr FirstFormat F_bare{u"F"};
 constexpr FirstFormat percent{u"\" %\""};
+constexpr FirstFormat dBm_{u"*1\" dBm\""};
 
 struct FirstFormatRow
 {
@@ -129,7 +133,7 @@ constexpr FirstFormatRow kFirstFormatRows[] = {
     {u"DCV",     {mV,         mV,         mV,         mV}},
     {u"ACDCV",   {mV,         mV,         mV,         mV}},
     {u"Diode",   {mV,         mV,         mV,         mV}},
-    {u"dBm",     {mV,         mV,         kNoFormat,  kNoFormat}},
+    {u"dBm",     {dBm_,       dBm_,       dBm_,       dBm_}},
     {u"ACI",     {mA,         mA,         mA,         mA}},
     {u"DCI",     {mA,         mA,         mA,         mA}},
     {u"ACDCI",   {mA,         mA,         mA,         mA}},
@@ -178,49 +182,13 @@ const Row *findRow(const Row (&rows)[N], QStringView key, QStringView Row::*colu
     return nullptr;
 }
 
-// The prefix letters a reading text holds, found in one pass (a table of a
-// million readings is converted when it is plotted).
-struct PrefixLetters
-{
-    bool micro = false;  // "u"
-    bool milli = false;  // "m", but not the "m" of "Ohm"
-    bool kilo = false;   // "k"
-    bool mega = false;   // "M"
-};
-
-// Up to its first "%", where the text is cut (`end`).
-PrefixLetters prefixLetters(QStringView text, qsizetype &end)
-{
-    PrefixLetters found;
-    for (end = 0; end < text.size(); ++end) {
-        switch (text[end].unicode()) {
-        case u'%': return found;
-        case u'u': found.micro = true; break;
-        case u'm': found.milli = found.milli || !(end >= 2 && text[end - 2] == u'O' && text[end - 1] == u'h'); break;
-        case u'k': found.kilo = true; break;
-        case u'M': found.mega = true; break;
-        }
-    }
-    return found;
-}
-
 } // namespace
 
-double GRID_NUM_C(QStringView &GRID_NUM_RANGE)
+std::optional<double> GRID_NUM_C(QStringView &GRID_NUM_RANGE)
 {
-    qsizetype end = 0;
-    const PrefixLetters prefix = prefixLetters(GRID_NUM_RANGE, end);
-    GRID_NUM_RANGE = GRID_NUM_RANGE.first(end);
-    const double value = rt::leadingNumber(GRID_NUM_RANGE);
-    if (prefix.micro)
-        return value / 1000000;
-    if (prefix.milli)
-        return value / 1000;
-    if (prefix.kilo)
-        return value * 1000;
-    if (prefix.mega)
-        return value * 1000000;
-    return value;
+    if (const qsizetype percent = GRID_NUM_RANGE.indexOf(u'%'); percent >= 0)
+        GRID_NUM_RANGE = GRID_NUM_RANGE.first(percent);
+    return formats::readingValue(GRID_NUM_RANGE);
 }
 
 UnitFamily displayFamily(int display, QStringView function, QStringView lastMode1)

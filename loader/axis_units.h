@@ -3,8 +3,9 @@
 // graphs' axis formats.
 //
 // A reading text is what the recorder wrote: a number, "_" and a unit with
-// an optional prefix letter ("-0.5678_mA", "10.0001_kOhm"), or a number and
-// " %". GRID_NUM_C turns it into a number in the base unit. Each graph's Y
+// an optional prefix ("-0.5678_mA", "10.0001_kOhm", "012.3456_K_Hz"), a
+// number and " %", or a word ("OL", "OPEN"). GRID_NUM_C turns it into a
+// number in the base unit (formats/reading_value.h). Each graph's Y
 // axis first gets a format chosen by its function text; after plotting, a
 // scaled format (factor and prefixed unit, chosen by the size of the values)
 // replaces it whenever the function has a unit family.
@@ -22,12 +23,14 @@
 namespace loader {
 
 // The value of a reading text in its base unit: the leading number, scaled
-// by the first of "u", "m", "k", "M" found anywhere in the text ("m" of
-// "Ohm" does not count, "m" of "dBm" does). A text holding "%" is first cut
-// before it, and the caller's view is cut with it. No number gives 0.
-double GRID_NUM_C(QStringView &GRID_NUM_RANGE);
+// by the prefix letter that follows it ("u", "m", "k" or "K", "M"; never
+// the "m" of "Ohm" or "dBm"). A text holding "%" is first cut before it,
+// and the caller's view is cut with it. A word or an empty reading has no
+// value: a gap in the graph's line, never a point at 0.
+std::optional<double> GRID_NUM_C(QStringView &GRID_NUM_RANGE);
 
-enum class UnitFamily { None, V, A, Ohm, Hz, s, F, C, dB, Percent };
+// dBm is a level, not a unit with prefixes: its axis reads "-10 dBm".
+enum class UnitFamily { None, V, A, Ohm, Hz, s, F, C, dB, Percent, dBm };
 enum class Prefix { Mega, Kilo, None, Milli, Micro };
 
 // Graph 1 follows the "Mode 1" text; graph 2 the "Mode 2" text, and for

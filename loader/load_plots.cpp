@@ -168,14 +168,10 @@ std::pair<double, double> valueRange(float low, float high)
 }
 
 // An empty reading (a display that was off, or a resistance reading the
-// recorder filled with its wide space) and a value beyond single
-// precision ("1e999_V") are gaps in the line, never a point.
+// recorder filled with its wide space), a word ("OL", "OPEN", "HIGH") and
+// a value beyond single precision ("1e999_V") are gaps in the line, never
+// a point.
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
-
-bool isEmptyReading(QStringView text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\u3000'; });
-}
 
 // The first row of a display whose value could not be plotted.
 struct Unplotted
@@ -196,9 +192,10 @@ struct DisplayValues
     // The value of `row`, as it is plotted.
     double take(int row, QStringView text)
     {
-        if (isEmptyReading(text))
+        const std::optional<double> number = GRID_NUM_C(text);
+        if (!number)
             return kGap;
-        const float value = float(GRID_NUM_C(text));
+        const float value = float(*number);
         if (!std::isfinite(value)) {
             if (unplottedRow == 0)
                 unplottedRow = row;
@@ -220,7 +217,7 @@ struct DisplayValues
             anyPlotted = true;
         }
     }
-    // Every value of the rows was empty.
+    // No row held a number: every reading was empty or a word.
     bool allEmpty() const { return !anyPlotted && unplottedRow == 0; }
 };
 

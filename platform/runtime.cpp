@@ -269,15 +269,20 @@ QStringView trimmedView(QStringView text, bool atLeft, bool atRight)
 
 } // namespace
 
-double leadingNumber(QStringView text)
+LeadingNumber scanLeadingNumber(QStringView text)
 {
     qsizetype pos = 0;
     while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t' || text[pos] == u'\n'))
         ++pos;
     const Scanned scanned = scanNumber(text, pos);
-    if (std::isinf(scanned.value))
-        return std::copysign(std::numeric_limits<double>::max(), scanned.value);
-    return scanned.value;
+    const double value = std::isinf(scanned.value) ? std::copysign(std::numeric_limits<double>::max(), scanned.value)
+                                                   : scanned.value;
+    return {value, scanned.end, scanned.hasDigits};
+}
+
+double leadingNumber(QStringView text)
+{
+    return scanLeadingNumber(text).value;
 }
 
 std::optional<double> toNumber(QStringView text)

@@ -22,6 +22,18 @@ namespace rt {
 // one too small gives 0.
 double leadingNumber(QStringView text);
 
+// The same leading number, with whether there was one and where it ends:
+// `found` is false for a text without a digit where the number would be
+// ("OL", "", "-", "."), whose value is 0; otherwise `end` is one past the
+// number's last character ("12.5_mV" -> 4).
+struct LeadingNumber
+{
+    double value = 0;
+    qsizetype end = 0;
+    bool found = false;
+};
+LeadingNumber scanLeadingNumber(QStringView text);
+
 // Whole-text conversion: a number (as above, at least one digit) with blanks
 // (space, TAB, CR, LF) allowed at either end and nothing else: " 12 ", "1e3"
 // and "1\r" convert; "1 2", "1E", "0x10", "inf", "1,5" and "." do not.

@@ -1,8 +1,10 @@
 #include "runs/record_step.h"
 
 #include "core/panel.h"
-#include "platform/runtime.h"
+#include "formats/reading_value.h"
 #include "runs/readings_table.h"
+
+#include <limits>
 
 namespace runs {
 
@@ -33,7 +35,8 @@ bool SHOW_Graph(RunContext &r)
     // Readings a fraction of a second apart do not share one time.
     const double at = s.runPhase == shell::RunPhase::Idle ? double(s.ELAPSED_SECS)
                                                           : seconds(r.clock.monotonic() - r.startedAt);
-    emit r.events.pointTaken(at, rt::leadingNumber(s.DISPLAY1), elapsed);
+    const double value = formats::readingValue(s.DISPLAY1).value_or(std::numeric_limits<double>::quiet_NaN());
+    emit r.events.pointTaken(at, value, elapsed, s.MODE1);
     return !recordStep(r, elapsed, StepRows::Graph);
 }
 

@@ -25,8 +25,8 @@ enum class StepRows {
 std::optional<RunEnd> recordStep(RunContext &r, const QString &elapsed, StepRows rows);
 
 // The trend graph's step for a demonstration tick or a trigger press: the
-// elapsed time shown, the reading plotted (RunEvents::pointTaken) and
-// recorded. False when its record could not be written (the recorder has
+// elapsed time shown, the reading plotted in its base unit
+// (RunEvents::pointTaken; 110 mV as 0.11, a word as a gap) and recorded. False when its record could not be written (the recorder has
 // said why in the status log).
 bool SHOW_Graph(RunContext &r);
 

@@ -70,9 +70,10 @@ signals:
     void loadButtonEnabled(bool enabled);  // the status window's Load button
     void nameBoxOpened();                  // the record-name box came forward
     void graphCleared();                   // a run starts: the trend graph empties
-    // One reading of the trend graph: `at` seconds into the run, its value,
-    // and the elapsed time as hh:mm:ss.
-    void pointTaken(double at, double value, const QString &elapsed);
+    // One reading of the trend graph: `at` seconds into the run, its value
+    // in the base unit (NaN for a word such as "OL": a gap in the line),
+    // the elapsed time as hh:mm:ss, and display 1's function (MODE1).
+    void pointTaken(double at, double value, const QString &elapsed, const QString &function);
 };
 
 // Everything a run works on; no window. The windows hear of it through

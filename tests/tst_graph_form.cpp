@@ -5,13 +5,17 @@
 
 #include "core/panel.h"
 #include "core/run_clock.h"
+#include "keys/trigger_key.h"
 #include "platform/program_folder.h"
+#include "platform/time_of_day.h"
 #include "platform/twips.h"
 #include "runs/readings_table.h"
 #include "runs/record_step.h"
 #include "windows/trend_graph_window.h"
 
 #include "support/files.h"
+#include "support/reading_setup.h"
+#include "support/run_fixture.h"
 #include "support/tick_labels.h"
 #include <QDir>
 #include <QFile>
@@ -83,6 +87,7 @@ private Q_SLOTS:
     void pointsAreAppended();
     void valueLabelsInOneForm_data();
     void valueLabelsInOneForm();
+    void triggerReadingsAcrossARangeChange();
     void axisLabelsKeepApart_data();
     void axisLabelsKeepApart();
     void redrawnOncePerTurnOfEvents();
@@ -119,11 +124,14 @@ void TestGraphForm::pointsAreAppended_data()
 {
     QTest::addColumn<QString>("display1");
     QTest::addColumn<double>("value");
-    QTest::newRow("unit suffix ignored") << u"1.234567_V"_s << 1.234567;
-    QTest::newRow("negative milli") << u"-0.5_mA"_s << -0.5;
+    QTest::newRow("volts") << u"1.234567_V"_s << 1.234567;
+    QTest::newRow("negative milli, in the base unit") << u"-0.5_mA"_s << -0.0005;
+    QTest::newRow("kilohertz with its capital K") << u"012.3456_K_Hz"_s << 12345.6;
+    QTest::newRow("demonstration kilo") << u"12.345K"_s << 12345.0;
     QTest::newRow("exponent form") << u"+1.5E+03"_s << 1500.0;
-    QTest::newRow("overload shows 0") << u"OL"_s << 0.0;
-    QTest::newRow("open shows 0") << u"OPEN"_s << 0.0;
+    // A word is no point: a gap in the line.
+    QTest::newRow("overload is a gap") << u"OL"_s << qQNaN();
+    QTest::newRow("open is a gap") << u"OPEN"_s << qQNaN();
 }
 
 // Each reading adds one point at its elapsed time; the points before it
@@ -142,9 +150,12 @@ void TestGraphForm::pointsAreAppended()
     QCOMPARE(f.plot()->data()->at(1)->value, 3.0);
     QCOMPARE(f.plot()->data()->at(2)->key, 3.0);
     QCOMPARE(f.plot()->data()->at(2)->value, value);
-    // The value axis takes in every point.
+    // The value axis takes in every point, and only the points.
     for (int i = 0; i < 3; ++i)
-        QVERIFY(f.form.CWGraph1->yAxis->range().contains(f.plot()->data()->at(i)->value));
+        if (!std::isnan(f.plot()->data()->at(i)->value))
+            QVERIFY(f.form.CWGraph1->yAxis->range().contains(f.plot()->data()->at(i)->value));
+    if (std::isnan(value))
+        QVERIFY(f.form.CWGraph1->yAxis->range().lower > 1);
 
     // Within a run, on the run clock to the fraction, readings in one second
     // keep apart.
@@ -161,25 +172,42 @@ void TestGraphForm::pointsAreAppended()
 // each.
 // Whatever the readings' size, the value axis writes its numbers out in
 // full, thousands grouped, each with the same places: never "500000"
-// beside "1·10⁶".
+// beside "1·10⁶". Readings of one function name its unit, with the prefix
+// their size takes, as the loader's axes do; readings of no unit, or of
+// two functions, are plain numbers.
 void TestGraphForm::valueLabelsInOneForm_data()
 {
+    QTest::addColumn<QStringList>("modes");  // MODE1 of each reading
     QTest::addColumn<QStringList>("readings");
     QTest::addColumn<QString>("pattern");  // every label matches
-    QTest::newRow("millions") << QStringList{u"500000_Ohm"_s, u"5000000_Ohm"_s}
-                              << uR"(^\d{1,3}(,\d{3})*$)"_s;
-    QTest::newRow("millionths") << QStringList{u"0.0000125_A"_s, u"0.0000175_A"_s}
-                                << uR"(^0\.0000\d{2,3}$)"_s;
-    QTest::newRow("around zero") << QStringList{u"-0.25_V"_s, u"0.25_V"_s} << uR"(^-?0\.\d+$)"_s;
+    QTest::newRow("millions of ohms") << QStringList(2, u"2W"_s) << QStringList{u"500000_Ohm"_s, u"5000000_Ohm"_s}
+                                      << uR"(^\d(\.\d+)? MOhm$)"_s;
+    QTest::newRow("millionths of an ampere") << QStringList(2, u"DCI"_s)
+                                             << QStringList{u"0.0000125_A"_s, u"0.0000175_A"_s}
+                                             << uR"(^\d{2}(\.\d+)? uA$)"_s;
+    QTest::newRow("around zero") << QStringList(2, u"DCV"_s) << QStringList{u"-0.25_V"_s, u"0.25_V"_s}
+                                 << uR"(^-?\d{1,3} mV$)"_s;
+    QTest::newRow("dBm, never a prefix") << QStringList(2, u"dBm"_s)
+                                         << QStringList{u"-10.0000_dBm"_s, u"-20.0000_dBm"_s}
+                                         << uR"(^-\d{1,2}(\.\d+)? dBm$)"_s;
+    QTest::newRow("no unit: millions in full") << QStringList(2, u"DIODE"_s)
+                                               << QStringList{u"500000"_s, u"5000000"_s}
+                                               << uR"(^\d{1,3}(,\d{3})*$)"_s;
+    QTest::newRow("two functions: millionths in full") << QStringList{u"DCI"_s, u"DCV"_s}
+                                                       << QStringList{u"0.0000125_A"_s, u"0.0000175_V"_s}
+                                                       << uR"(^0\.0000\d{2,3}$)"_s;
 }
 
 void TestGraphForm::valueLabelsInOneForm()
 {
+    QFETCH(QStringList, modes);
     QFETCH(QStringList, readings);
     QFETCH(QString, pattern);
     GraphFixture f;
-    for (qsizetype i = 0; i < readings.size(); ++i)
+    for (qsizetype i = 0; i < readings.size(); ++i) {
+        f.state.MODE1 = modes[i];
         f.reading(readings[i], qint32(i + 1));
+    }
     f.form.CWGraph1->replot();
     const QList<QString> labels = f.form.CWGraph1->yAxis->tickVectorLabels();
     QVERIFY(labels.size() >= 3);
@@ -189,6 +217,51 @@ void TestGraphForm::valueLabelsInOneForm()
         QVERIFY2(form.match(label).hasMatch(), qPrintable(QStringList(labels).join(u" | ")));
         QCOMPARE(places(label), places(labels.first()));
     }
+}
+
+// Trigger-key readings in auto range, across a change of range: each
+// plotted in volts, on one axis that names the unit; an overload between
+// them ("Detect", too long for the display) is a gap, and the axis takes
+// in only the readings.
+void TestGraphForm::triggerReadingsAcrossARangeChange()
+{
+    RunFixture t;
+    runs::Graph_Form form;
+    form.connectRun(t.run);
+    const keys::KeyHooks hooks{.openScanner = {}, .recordTriggered = [&t] { runs::SHOW_Graph(t.run); }};
+    QVERIFY(setUp(t.f.panel, {u"READ_OK"_s, u"EXT_LAB"_s, u"AUTO_LAB1"_s}));
+    t.f.state.MODE1 = u"DCV"_s;
+    t.f.state.MODE1_RANGE = u"AUTO"_s;
+    rt::FixedTimeOfDay now(3600);
+    const struct
+    {
+        const char16_t *instrument;  // display 1's reading on the instrument
+        const char16_t *recorded;    // DISPLAY1 as the table and the file have it
+        double plotted;
+    } presses[] = {
+        {u"0.11", u"110.0000_mV", 0.11},
+        {u"5",    u"05.00000_V",  5.0},
+        {u"9.9E+37", u"Detect", qQNaN()},
+        {u"0.0025", u"002.5000_mV", 0.0025},
+    };
+    for (int i = 0; i < int(std::size(presses)); ++i) {
+        QVERIFY(t.f.sim.instrument.setStates(u"trigger=ext,display1=%1"_s.arg(QStringView(presses[i].instrument))));
+        now.set(3601 + i);
+        QVERIFY(keys::TRIG_IMG_ENTER(t.f.panel, hooks));
+        QCOMPARE(t.f.state.DISPLAY1, QStringView(presses[i].recorded));
+        QCOMPARE(form.CWGraph1->graph(0)->dataCount(), i + 1);
+        QCOMPARE(form.CWGraph1->graph(0)->data()->at(i)->value, presses[i].plotted);
+    }
+    QVERIFY(t.messages.messages().isEmpty());
+    const QCPRange values = form.CWGraph1->yAxis->range();
+    QVERIFY2(values.lower < 0.0025 && values.lower > -1 && values.upper > 5 && values.upper < 6,
+             qPrintable(u"%1 to %2"_s.arg(values.lower).arg(values.upper)));
+    form.CWGraph1->replot();
+    const QList<QString> labels = form.CWGraph1->yAxis->tickVectorLabels();
+    QVERIFY(labels.size() >= 3);
+    const QRegularExpression volts(uR"(^-?\d+(\.\d+)? V$)"_s);
+    for (const QString &label : labels)
+        QVERIFY2(volts.match(label).hasMatch(), qPrintable(QStringList(labels).join(u" | ")));
 }
 
 // However long the run and however wide its readings, the graph's tick

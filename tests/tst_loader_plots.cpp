@@ -311,8 +311,14 @@ void TestLoaderPlots::valueRangeAndFormat_data()
                              << uR"(*0.001" kOhm")"_s;
     QTest::newRow("empty resistance reading is no value") << u"4W"_s << QStringList{u"\u3000"_s, u"2_MOhm"_s}
                                                            << 1800000.0 << 2200000.0 << uR"(*0.000001" MOhm")"_s;
-    QTest::newRow("dBm has no family: the first format stays")
-        << u"dBm"_s << QStringList{u"-10_dBm"_s, u"-20_dBm"_s} << -0.021 << -0.009 << uR"("mV")"_s;
+    QTest::newRow("dBm: a level in its own numbers")
+        << u"dBm"_s << QStringList{u"-10.0000_dBm"_s, u"-20.0000_dBm"_s} << -21.0 << -9.0 << uR"(*1" dBm")"_s;
+    QTest::newRow("kilohertz with its capital K")
+        << u"Hz"_s << QStringList{u"012.3456_K_Hz"_s, u"012.3556_K_Hz"_s} << 12344.6 << 12356.6
+        << uR"(*0.001" kHz")"_s;
+    QTest::newRow("words are gaps: the range from the numbers alone")
+        << u"2W"_s << QStringList{u"OL"_s, u"1.000_kOhm"_s, u"OPEN"_s, u"2.000_kOhm"_s, u"Detect"_s} << 900.0
+        << 2100.0 << uR"(*0.001" kOhm")"_s;
 }
 
 void TestLoaderPlots::valueRangeAndFormat()
@@ -409,7 +415,8 @@ void TestLoaderPlots::unplottableValues()
             const QStringList &readings = g == &t.ld.LOAD_Graph ? readings1 : readings2;
             const bool any = std::any_of(readings.cbegin(), readings.cend(), [](const QString &reading) {
                 QStringView text = reading;
-                return !reading.isEmpty() && std::isfinite(float(loader::GRID_NUM_C(text)));
+                const std::optional<double> value = loader::GRID_NUM_C(text);
+                return value && std::isfinite(float(*value));
             });
             if (!any) {
                 QVERIFY(g->y.isEmpty() && g->x.isEmpty());
@@ -419,11 +426,11 @@ void TestLoaderPlots::unplottableValues()
             for (int row = 1; row <= records.size(); ++row) {
                 const QString reading = readings.value(row - 1);
                 QStringView text = reading;
-                const double value = loader::GRID_NUM_C(text);
-                const bool plottable = !reading.isEmpty() && std::isfinite(float(value));
+                const std::optional<double> value = loader::GRID_NUM_C(text);
+                const bool plottable = value && std::isfinite(float(*value));
                 QCOMPARE(std::isnan(g->y[row]), !plottable);
                 if (plottable)
-                    QCOMPARE(float(g->y[row]), float(value));
+                    QCOMPARE(float(g->y[row]), float(*value));
             }
             QVERIFY(g->yRange && std::isfinite(g->yRange->first) && std::isfinite(g->yRange->second));
         }
@@ -847,11 +854,16 @@ void TestLoaderPlots::emptyValuesAreNoPoints_data()
     const QStringList off{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
     const QStringList wide(6, u"\u3000"_s);
     const QStringList few{u"1.5_V"_s, u""_s, u"2.5_V"_s, u"\u3000"_s, u""_s, u"4.5_V"_s};
+    // Overload, an open input, a reply too long, and the compare results.
+    const QStringList words{u"OL"_s, u"OPEN"_s, u"Detect"_s, u"HIGH"_s, u"LOW"_s, u"PASS"_s};
+    const QStringList someWords{u"1.5_V"_s, u"OL"_s, u"2.5_V"_s, u"HIGH"_s, u"OPEN"_s, u"4.5_V"_s};
     for (const bool range : {false, true}) {
         const char *plot = range ? "Plot Range" : "Plot Graph";
         QTest::addRow("%s, display 2 off in every record", plot) << range << off << QList<int>{1, 2, 3, 4, 5, 6};
         QTest::addRow("%s, the wide-space fill in every record", plot) << range << wide << QList<int>{1, 2, 3, 4, 5, 6};
         QTest::addRow("%s, a few empty values", plot) << range << few << QList<int>{2, 4, 5};
+        QTest::addRow("%s, a word in every record", plot) << range << words << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::addRow("%s, a few words", plot) << range << someWords << QList<int>{2, 4, 5};
     }
 }
 

@@ -2,6 +2,7 @@
 // the unit families, the prefix bounds, the scaled and first formats with
 // their exact texts, and what a tick label shows in each kind of format.
 
+#include "formats/reading_value.h"
 #include "loader/axis_units.h"
 
 #include <QtTest>
@@ -39,31 +40,59 @@ private Q_SLOTS:
     void axisLabel();
 };
 
+// The recorder's own texts, display 1 and display 2 alike, and the value
+// they are plotted at, by the loader (GRID_NUM_C, which also cuts the text
+// before a "%") and by the trend graph (readingValue) alike. A word or an
+// empty reading has no value: NaN here.
 void TestLoaderUnits::gridNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("textAfter");
+    const double none = qQNaN();
 
     QTest::newRow("-1.5_mV") << u"-1.5_mV"_s << -0.0015 << u"-1.5_mV"_s;
+    QTest::newRow("050.0000_mV") << u"050.0000_mV"_s << 0.05 << u"050.0000_mV"_s;
     QTest::newRow("1.5_kOhm") << u"1.5_kOhm"_s << 1500.0 << u"1.5_kOhm"_s;
+    QTest::newRow("01.50000_kOhm") << u"01.50000_kOhm"_s << 1500.0 << u"01.50000_kOhm"_s;
     QTest::newRow("1.5_Ohm: the m of Ohm is no prefix") << u"1.5_Ohm"_s << 1.5 << u"1.5_Ohm"_s;
     QTest::newRow("1.5_MOhm") << u"1.5_MOhm"_s << 1500000.0 << u"1.5_MOhm"_s;
     QTest::newRow("12_uA") << u"12_uA"_s << 0.000012 << u"12_uA"_s;
     QTest::newRow("2_MHz") << u"2_MHz"_s << 2000000.0 << u"2_MHz"_s;
+    QTest::newRow("01.50000_kHz") << u"01.50000_kHz"_s << 1500.0 << u"01.50000_kHz"_s;
+    QTest::newRow("012.3456_K_Hz: a capital K, then the unit word") << u"012.3456_K_Hz"_s << 12345.6
+                                                                    << u"012.3456_K_Hz"_s;
+    QTest::newRow("0.500000_m_Hz") << u"0.500000_m_Hz"_s << 0.0005 << u"0.500000_m_Hz"_s;
+    QTest::newRow("0.250000_M_Hz") << u"0.250000_M_Hz"_s << 250000.0 << u"0.250000_M_Hz"_s;
+    QTest::newRow("05.00000__Hz: no prefix") << u"05.00000__Hz"_s << 5.0 << u"05.00000__Hz"_s;
+    QTest::newRow("period 0.500000_m_S") << u"0.500000_m_S"_s << 0.0005 << u"0.500000_m_S"_s;
     QTest::newRow("25 %: cut before the %") << u"25 %"_s << 25.0 << u"25 "_s;
     QTest::newRow("0.5_%") << u"0.5_%"_s << 0.5 << u"0.5_"_s;
-    QTest::newRow("OL") << u"OL"_s << 0.0 << u"OL"_s;
-    QTest::newRow("OPEN") << u"OPEN"_s << 0.0 << u"OPEN"_s;
-    QTest::newRow("-10_dBm: the m of dBm counts") << u"-10_dBm"_s << -0.01 << u"-10_dBm"_s;
+    QTest::newRow("math REF% 1.5 m%") << u"1.5 m%"_s << 0.0015 << u"1.5 m"_s;
+    QTest::newRow("math MX+B 3.00000 mV") << u"3.00000 mV"_s << 0.003 << u"3.00000 mV"_s;
+    QTest::newRow("dB voltage 012.500 V") << u"012.500 V"_s << 12.5 << u"012.500 V"_s;
+    QTest::newRow("OL") << u"OL"_s << none << u"OL"_s;
+    QTest::newRow("OPEN") << u"OPEN"_s << none << u"OPEN"_s;
+    QTest::newRow("Detect") << u"Detect"_s << none << u"Detect"_s;
+    QTest::newRow("HIGH") << u"HIGH"_s << none << u"HIGH"_s;
+    QTest::newRow("LOW") << u"LOW"_s << none << u"LOW"_s;
+    QTest::newRow("PASS") << u"PASS"_s << none << u"PASS"_s;
+    QTest::newRow("-10_dBm: a level, the m of dBm is no prefix") << u"-10_dBm"_s << -10.0 << u"-10_dBm"_s;
+    QTest::newRow("-10.00_dBm") << u"-10.00_dBm"_s << -10.0 << u"-10.00_dBm"_s;
     QTest::newRow("-3_dB") << u"-3_dB"_s << -3.0 << u"-3_dB"_s;
     QTest::newRow("59.999_Hz") << u"59.999_Hz"_s << 59.999 << u"59.999_Hz"_s;
     QTest::newRow("2.5_ms") << u"2.5_ms"_s << 0.0025 << u"2.5_ms"_s;
     QTest::newRow("4_Ms") << u"4_Ms"_s << 4000000.0 << u"4_Ms"_s;
+    QTest::newRow("-0012.500_C") << u"-0012.500_C"_s << -12.5 << u"-0012.500_C"_s;
+    QTest::newRow("demonstration 126.345mV") << u"126.345mV"_s << 0.126345 << u"126.345mV"_s;
+    QTest::newRow("demonstration kilo 12.345K") << u"12.345K"_s << 12345.0 << u"12.345K"_s;
+    QTest::newRow("demonstration mega -0.4567M") << u"-0.4567M"_s << -456700.0 << u"-0.4567M"_s;
+    QTest::newRow("demonstration, no unit") << u"150.345"_s << 150.345 << u"150.345"_s;
     QTest::newRow("exponent form") << u"+1.000000E+01_V"_s << 10.0 << u"+1.000000E+01_V"_s;
     QTest::newRow("padded as in a field") << u"      1.23_kOhm"_s << 1230.0 << u"      1.23_kOhm"_s;
-    QTest::newRow("U+3000 fill") << u"\u3000"_s << 0.0 << u"\u3000"_s;
-    QTest::newRow("empty") << QString() << 0.0 << QString();
+    QTest::newRow("U+3000 fill") << u"\u3000"_s << none << u"\u3000"_s;
+    QTest::newRow("spaces") << u"   "_s << none << u"   "_s;
+    QTest::newRow("empty") << QString() << none << QString();
 }
 
 void TestLoaderUnits::gridNumber()
@@ -72,8 +101,17 @@ void TestLoaderUnits::gridNumber()
     QFETCH(double, value);
     QFETCH(QString, textAfter);
     QStringView view(text);
-    QCOMPARE(loader::GRID_NUM_C(view), value);
+    const std::optional<double> loaded = loader::GRID_NUM_C(view);
+    const std::optional<double> trend = formats::readingValue(text);
     QCOMPARE(view.toString(), textAfter);
+    if (std::isnan(value)) {
+        QCOMPARE(loaded, std::nullopt);
+        QCOMPARE(trend, std::nullopt);
+        return;
+    }
+    QVERIFY(loaded && trend);
+    QCOMPARE(*loaded, value);
+    QCOMPARE(*trend, value);
 }
 
 void TestLoaderUnits::prefixBySize_data()
@@ -113,8 +151,8 @@ void TestLoaderUnits::family_data()
     QTest::newRow("C") << 2 << u"C"_s << QString() << UnitFamily::C;
     QTest::newRow("dB on display 1") << 1 << u"dB"_s << QString() << UnitFamily::dB;
     QTest::newRow("dB on display 2") << 2 << u"dB"_s << QString() << UnitFamily::None;
-    QTest::newRow("dBm on display 1") << 1 << u"dBm"_s << QString() << UnitFamily::None;
-    QTest::newRow("dBm on display 2") << 2 << u"dBm"_s << QString() << UnitFamily::V;
+    QTest::newRow("dBm on display 1") << 1 << u"dBm"_s << QString() << UnitFamily::dBm;
+    QTest::newRow("dBm on display 2") << 2 << u"dBm"_s << QString() << UnitFamily::dBm;
     QTest::newRow("HOLD on display 1") << 1 << u"HOLD"_s << QString() << UnitFamily::None;
     QTest::newRow("HOLD on display 2") << 2 << u"HOLD"_s << QString() << UnitFamily::Percent;
     QTest::newRow("REL on display 1") << 1 << u"REL"_s << u"DCV"_s << UnitFamily::None;
@@ -164,6 +202,7 @@ void TestLoaderUnits::scaledFormats_data()
         uR"(*1000000" udB")"_s};
     QTest::newRow("%") << UnitFamily::Percent << QStringList{
         uR"(*0.000001" M%")"_s, uR"(*0.001" k%")"_s, uR"(*1" %")"_s, uR"(*1000" m%")"_s, uR"(*1000000" u%")"_s};
+    QTest::newRow("dBm: never a prefix") << UnitFamily::dBm << QStringList(5, uR"(*1" dBm")"_s);
     QTest::newRow("none") << UnitFamily::None << QStringList{kNone, kNone, kNone, kNone, kNone};
 }
 
@@ -191,7 +230,7 @@ void TestLoaderUnits::firstFormat_data()
     const QString ohm = uR"(" Ohm")"_s;
     QTest::newRow("ACV") << u"ACV"_s << QString() << QStringList{mV, mV, mV, mV};
     QTest::newRow("Diode") << u"Diode"_s << QString() << QStringList{mV, mV, mV, mV};
-    QTest::newRow("dBm") << u"dBm"_s << QString() << QStringList{mV, mV, kNone, kNone};
+    QTest::newRow("dBm") << u"dBm"_s << QString() << QStringList(4, uR"(*1" dBm")"_s);
     QTest::newRow("DCI") << u"DCI"_s << QString() << QStringList{mA, mA, mA, mA};
     QTest::newRow("C: the text itself") << u"C"_s << QString() << QStringList{u"C"_s, u"C"_s, u"C"_s, u"C"_s};
     QTest::newRow("F") << u"F"_s << QString() << QStringList{u"F"_s, u"F"_s, u"F"_s, u"F"_s};
@@ -252,6 +291,7 @@ void TestLoaderUnits::axisLabel_data()
                                                               << u"1,500,000 Hz"_s;
     QTest::newRow("small values in full") << uR"(*1" A")"_s << 0.000015 << 0.000005 << u"0.000015 A"_s;
     QTest::newRow("percent") << uR"(*1" %")"_s << 25.0 << 5.0 << u"25 %"_s;
+    QTest::newRow("dBm") << uR"(*1" dBm")"_s << -12.5 << 2.5 << u"-12.5 dBm"_s;
     QTest::newRow("first format shows its text") << uR"("mV")"_s << 3.0 << 1.0 << u"mV"_s;
     QTest::newRow("first format with a space") << uR"(" Ohm")"_s << 3.0 << 1.0 << u" Ohm"_s;
     QTest::newRow("text without quotes") << u"C"_s << 3.0 << 1.0 << u"C"_s;

@@ -3,6 +3,7 @@
 // two graphs as the loader's state has them, tick labels in the axis
 // formats, and "Return to Main".
 
+#include "display/value_units.h"
 #include "formats/recorded_data.h"
 #include "loader/file_loading.h"
 #include "loader/load_plots.h"
@@ -10,9 +11,13 @@
 #include "platform/dialogs.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
+#include "reading/db_results.h"
+#include "reading/reply_parser.h"
+#include "runs/record_step.h"
 #include "windows/dialogs_window.h"
 #include "windows/loader_window.h"
 
+#include "support/run_fixture.h"
 #include "support/tick_labels.h"
 
 #include <QDeadlineTimer>
@@ -125,6 +130,7 @@ private Q_SLOTS:
     void rangeBoxKeys_data();
     void rangeBoxKeys();
     void openListAndPlot();
+    void recordedTextsPlotAtTheirValue();
     void refusedFileKeepsRangeBoxesAndPlot();
     void tickLabels_data();
     void tickLabels();
@@ -295,6 +301,112 @@ void TestLoaderWindow::openListAndPlot()
     QCOMPARE(f.LOAD_Graph->graph(0)->dataCount(), 102);
 }
 
+// The program's own readings, recorded as a run records them, opened and
+// plotted: a frequency over 1.2 kHz (its capital K), a held dBm level with
+// the hold reference on display 2, and a resistance run with the words an
+// overload, a reply too long and an open input leave. Each number lies at
+// its value in the base unit, each word is a gap, and every value-axis
+// label is a number with the unit.
+void TestLoaderWindow::recordedTextsPlotAtTheirValue()
+{
+    const double gap = qQNaN();
+    using Reading = std::function<void(Panel &)>;
+    // A value shown by the panel's own scaling, as a maximum or a relative
+    // value is (display 1 in frequency: "012.3456_K_Hz").
+    const auto shown = [](const QString &value) {
+        return [value](Panel &p) {
+            p.controls.MATH_LAB_enabled = false;  // no statistic: not a count
+            QVERIFY(display::DIS1_SHOW_NUM(p, value));
+        };
+    };
+    // A dBm reply while HOLD is lit: display 1 the level, display 2 the
+    // hold reference in percent.
+    const auto held = [](const QString &level) {
+        return [level](Panel &p) {
+            p.state.HOLD_ON = true;
+            p.state.HOLD_REF_INT = 5;
+            p.state.MODE2 = u"HOLD"_s;
+            p.state.MODE2_ON = true;
+            reading::dBm_C_ENTER(p, level);
+        };
+    };
+    // A reply read in the function given.
+    const auto replied = [](const QString &function, const QString &reply) {
+        return [function, reply](Panel &p) {
+            p.state.MODE1 = function;
+            p.state.MODE1_RANGE = u"AUTO"_s;
+            p.state.DISPLAY1 = reply + u",+0.000000E+00\r"_s;
+            reading::READ_SHOW_PARSE(p);
+        };
+    };
+    const struct Case
+    {
+        const char *name;
+        QString function;
+        QList<Reading> readings;
+        QStringList recorded;          // display 1's text, as the file holds it
+        QList<double> plotted1;        // display 1's values; NaN: a gap
+        QString unit1;                 // every label of graph 1: a number and this
+        QString unit2;                 // of graph 2, "" when it has no line
+        QList<double> plotted2;
+    } cases[] = {
+        {"kilohertz", u"Hz"_s, {shown(u"12345.6"_s), shown(u"12350"_s), shown(u"12340.2"_s)},
+         {u"012.3456_K_Hz"_s, u"012.3500_K_Hz"_s, u"012.3402_K_Hz"_s}, {12345.6, 12350, 12340.2}, u"kHz"_s, {}, {}},
+        {"held dBm", u"ACV"_s, {held(u"-10.0000"_s), held(u"-12.5000"_s), held(u"-8.00000"_s)},
+         {u"-10.0000_dBm"_s, u"-012.500_dBm"_s, u"-08.0000_dBm"_s}, {-10, -12.5, -8}, u"dBm"_s, u"%"_s, {5, 5, 5}},
+        {"resistance with words", u"2W"_s,
+         {replied(u"2W"_s, u"+1.500000E+03"_s), replied(u"2W"_s, u"+2.200000E+03"_s),
+          replied(u"2W"_s, u"+9.90000000E+37"_s), replied(u"CONTINU"_s, u"+9.90000000E+37"_s),
+          [](Panel &p) { p.state.MODE1 = u"2W"_s; p.state.DISPLAY1 = u"OL"_s; },
+          replied(u"2W"_s, u"+1.800000E+03"_s)},
+         {u"01.50000_kOhm"_s, u"02.20000_kOhm"_s, u"Detect"_s, u"OPEN"_s, u"OL"_s, u"01.80000_kOhm"_s},
+         {1500, 2200, gap, gap, gap, 1800}, u"kOhm"_s, {}, {}},
+    };
+    for (const Case &c : cases) {
+        RunFixture run;
+        run.f.controls.SAVE_CHK.checked = true;
+        QVERIFY(run.run.recorder.create());
+        run.f.state.MODE1 = c.function;
+        for (qsizetype i = 0; i < c.readings.size(); ++i) {
+            c.readings[i](run.f.panel);
+            QCOMPARE(run.f.state.DISPLAY1, c.recorded[i]);
+            run.f.state.ELAPSED_SECS = qint32(i + 1);
+            QVERIFY(runs::SHOW_Graph(run.run));
+        }
+        QFile recorded(run.run.recorder.path());
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+
+        WindowFixture t;
+        t.open(recorded.readAll());
+        QTest::mouseClick(t.form.Graph_SHOW_BUTT, Qt::LeftButton);
+        QVERIFY2(t.messages.messages().isEmpty(), c.name);
+        for (const int display : {1, 2}) {
+            QCustomPlot *plot = display == 1 ? t.form.LOAD_Graph : t.form.LOAD_Graph2;
+            const QList<double> &plotted = display == 1 ? c.plotted1 : c.plotted2;
+            const QString &unit = display == 1 ? c.unit1 : c.unit2;
+            if (unit.isEmpty()) {
+                QCOMPARE(plot->graph(0)->dataCount(), 0);
+                continue;
+            }
+            // After the leading point at 0, one point per record.
+            QCOMPARE(plot->graph(0)->dataCount(), plotted.size() + 1);
+            for (qsizetype i = 0; i < plotted.size(); ++i)
+                QVERIFY2(std::isnan(plotted[i]) ? std::isnan(plot->graph(0)->data()->at(int(i) + 1)->value)
+                                                : qFuzzyCompare(float(plot->graph(0)->data()->at(int(i) + 1)->value),
+                                                                float(plotted[i])),
+                         qPrintable(u"%1, display %2, record %3: %4"_s.arg(QLatin1StringView(c.name)).arg(display)
+                                        .arg(i + 1).arg(plot->graph(0)->data()->at(int(i) + 1)->value)));
+            const QStringList labels = WindowFixture::yLabels(plot);
+            QVERIFY(labels.size() >= 2);
+            const QRegularExpression numberAndUnit(u"^-?\\d{1,3}(,\\d{3})*(\\.\\d+)? "_s
+                                                   + QRegularExpression::escape(unit) + u'$');
+            for (const QString &label : labels)
+                QVERIFY2(numberAndUnit.match(label).hasMatch(),
+                         qPrintable(QLatin1StringView(c.name) + u": "_s + labels.join(u" | ")));
+        }
+    }
+}
+
 // A file whose header is refused empties the table; the range boxes and
 // the graphs keep what the file before it gave them.
 void TestLoaderWindow::refusedFileKeepsRangeBoxesAndPlot()
@@ -328,7 +440,8 @@ void TestLoaderWindow::tickLabels_data()
     QTest::addColumn<QString>("pattern");  // every Y tick label matches
     QTest::newRow("scaled: value times factor and the prefixed unit") << u"DCV"_s << u"%1_mV"_s
                                                                        << u"^-?\\d+(\\.\\d+)? mV$"_s;
-    QTest::newRow("first format that stays: its text") << u"dBm"_s << u"-%1_dBm"_s << u"^mV$"_s;
+    QTest::newRow("dBm: its own numbers") << u"dBm"_s << u"-%1.0000_dBm"_s << u"^-\\d+(\\.\\d+)? dBm$"_s;
+    QTest::newRow("kilohertz with its capital K") << u"Hz"_s << u"0%1.0000_K_Hz"_s << u"^\\d+(\\.\\d+)? kHz$"_s;
     QTest::newRow("kilohms") << u"2W"_s << u"%1_kOhm"_s << u"^\\d+(\\.\\d+)? kOhm$"_s;
 }
 

@@ -1,5 +1,6 @@
 #include "windows/axis_ticks.h"
 
+#include "loader/axis_units.h"
 #include "platform/runtime.h"
 
 #include <QFontMetrics>
@@ -54,6 +55,11 @@ QVector<double> PlainTicker::createTickVector(double tickStep, const QCPRange &r
 QString PlainTicker::getTickLabel(double tick, const QLocale &, QChar, int)
 {
     return rt::groupedNumber(tick, rt::placesOfStep(m_step));
+}
+
+QString FormatTicker::getTickLabel(double tick, const QLocale &, QChar, int)
+{
+    return loader::axisLabel(m_format, tick, tickStep());
 }
 
 void keepTickLabelsApart(QCustomPlot *plot)

@@ -92,6 +92,20 @@ private:
     double m_step = 1;
 };
 
+// A value axis in one of the loader's formats (loader/axis_units.h):
+// "200 mV" for 0.2 in `*1000" mV"`.
+class FormatTicker : public PlainTicker
+{
+public:
+    FormatTicker(QCPAxis *axis, QString format) : PlainTicker(axis), m_format(std::move(format)) {}
+
+protected:
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override;
+
+private:
+    QString m_format;
+};
+
 // The graph's layout measures each axis only after its ticks are chosen,
 // so a graph that has just changed size would keep ticks chosen for its
 // old one: this lays such a graph out again as soon as it is laid out.

@@ -73,22 +73,6 @@ private:
     int m_minor;
 };
 
-// The Y axis in one of the loader's formats.
-class FormatTicker : public windows::PlainTicker
-{
-public:
-    FormatTicker(QCPAxis *axis, QString format) : PlainTicker(axis), m_format(std::move(format)) {}
-
-protected:
-    QString getTickLabel(double tick, const QLocale &, QChar, int) override
-    {
-        return axisLabel(m_format, tick, tickStep());
-    }
-
-private:
-    QString m_format;
-};
-
 // An empty graph's value axis: as a new graph has it, so a reset graph
 // shows nothing of the plot before.
 const QCPRange kEmptyValueRange(0, 5);
@@ -165,7 +149,7 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph)
         if (graph.yRange)
             plot->yAxis->setRange(graph.yRange->first, graph.yRange->second);
         if (graph.yFormat)
-            plot->yAxis->setTicker(QSharedPointer<FormatTicker>::create(plot->yAxis, *graph.yFormat));
+            plot->yAxis->setTicker(QSharedPointer<windows::FormatTicker>::create(plot->yAxis, *graph.yFormat));
     }
     plot->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "core/panel.h"
+#include "loader/axis_units.h"
 #include "runs/record_step.h"
 #include "windows/axis_ticks.h"
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <qcustomplot.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -60,8 +63,6 @@ Graph_Form::Graph_Form(QWidget *parent) : QWidget(parent)
     setWindowTitle(u"Graph"_s);
     CWGraph1 = new QCustomPlot(this);
     CWGraph1->addGraph();
-    // The readings in full, as the loader's axes show them.
-    CWGraph1->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(CWGraph1->yAxis));
     windows::keepTickLabelsApart(CWGraph1);
     S_Time = new QLabel(u"Time:"_s, this);
     SHOW_Time = new QLabel(this);
@@ -99,6 +100,9 @@ void Graph_Form::ClearGraph()
 {
     CWGraph1->graph(0)->data()->clear();
     m_hasValues = false;
+    m_function.reset();
+    m_valueFormat.clear();
+    CWGraph1->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(CWGraph1->yAxis));
     CWGraph1->xAxis->setLabel(u"Timer"_s);
     CWGraph1->yAxis->setLabel(u"Range MODE"_s);
     setTimeAxis();
@@ -115,14 +119,35 @@ void Graph_Form::setTimeAxis()
     CWGraph1->xAxis->setTicker(ticker);
 }
 
-void Graph_Form::addPoint(double at, double value, const QString &elapsed)
+void Graph_Form::addPoint(double at, double value, const QString &elapsed, const QString &function)
 {
     SHOW_Time->setText(elapsed);
     // One point more; the plot is redrawn once the events run, however many
-    // points came in between.
+    // points came in between. A word's NaN breaks the line there.
     CWGraph1->graph(0)->addData(at, value);
-    widenValueAxis(value);
+    m_function = !m_function || *m_function == function ? function : QString();
+    if (std::isfinite(value))
+        widenValueAxis(value);
+    nameValueUnit(*m_function);
     CWGraph1->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// The value axis names the unit of the readings' function, with the prefix
+// their size takes, as the loader's axes do ("200 mV"); readings of no
+// function with a unit, or of several functions, are plain numbers.
+void Graph_Form::nameValueUnit(const QString &function)
+{
+    using namespace loader;
+    const UnitFamily family = displayFamily(1, function, {});
+    const float largest = float(std::max(std::abs(m_low), std::abs(m_high)));
+    const QString format = m_hasValues ? scaledFormat(family, prefixBySize(largest)).value_or(QString()) : QString();
+    if (format == m_valueFormat)
+        return;
+    m_valueFormat = format;
+    if (format.isEmpty())
+        CWGraph1->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(CWGraph1->yAxis));
+    else
+        CWGraph1->yAxis->setTicker(QSharedPointer<windows::FormatTicker>::create(CWGraph1->yAxis, format));
 }
 
 void Graph_Form::widenValueAxis(double value)

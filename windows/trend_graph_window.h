@@ -3,7 +3,10 @@
 // trigger presses against the run's elapsed time, as the run's record step
 // reports them (RunEvents::pointTaken).
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QCustomPlot;
@@ -30,8 +33,9 @@ public:
 
     // Empties the graph and puts its axes back: the first 100 s of a run.
     void ClearGraph();
-    // One reading more, `at` seconds into the run.
-    void addPoint(double at, double value, const QString &elapsed);
+    // One reading more, `at` seconds into the run, its value in the base
+    // unit of display 1's function; NaN (a word) is a gap in the line.
+    void addPoint(double at, double value, const QString &elapsed, const QString &function);
 
     // "Zoo Out" switched: the whole run so far, or the first 100 s again.
     void CW_BUTT_ValueChanged(bool on);
@@ -55,11 +59,17 @@ private:
     void Form_Load();
     void setTimeAxis();
     void widenValueAxis(double value);
+    void nameValueUnit(const QString &function);
 
     const shell::PanelState *m_state = nullptr;
     double m_low = 0;
     double m_high = 0;
     bool m_hasValues = false;
+    // The function of the readings so far, while they share one ("" after
+    // a change of function: the axis then names no unit), and the value
+    // axis's format ("": plain numbers).
+    std::optional<QString> m_function;
+    QString m_valueFormat;
 };
 
 } // namespace runs
