@@ -1,5 +1,6 @@
 #include "loader/load_plots.h"
 
+#include "formats/reading_value.h"
 #include "loader/axis_units.h"
 #include "loader/loader_state.h"
 #include "platform/dialogs.h"
@@ -192,7 +193,8 @@ struct DisplayValues
     // The value of `row`, as it is plotted.
     double take(int row, QStringView text)
     {
-        const std::optional<double> number = GRID_NUM_C(text);
+        // GRID_NUM_C's value: its cut of the text before a "%" is no use here.
+        const std::optional<double> number = formats::readingValue(text);
         if (!number)
             return kGap;
         const float value = float(*number);
