@@ -26,8 +26,9 @@ std::optional<RunEnd> recordStep(RunContext &r, const QString &elapsed, StepRows
 
 // The trend graph's step for a demonstration tick or a trigger press: the
 // elapsed time shown, the reading plotted in its base unit
-// (RunEvents::pointTaken; 110 mV as 0.11, a word as a gap) and recorded. False when its record could not be written (the recorder has
-// said why in the status log).
+// (RunEvents::pointTaken; 110 mV as 0.11, a word as a gap) and recorded.
+// False when its record could not be written (the recorder has said why in
+// the status log).
 bool SHOW_Graph(RunContext &r);
 
 // The trend graph's "Return DATA Table": the numbering restarts.

@@ -1,6 +1,5 @@
 #include "windows/loader_window.h"
 
-#include "loader/axis_units.h"
 #include "loader/file_loading.h"
 #include "loader/load_plots.h"
 #include "loader/view_choice.h"
