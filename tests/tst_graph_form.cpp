@@ -172,9 +172,9 @@ void TestGraphForm::pointsAreAppended()
 // each.
 // Whatever the readings' size, the value axis writes its numbers out in
 // full, thousands grouped, each with the same places: never "500000"
-// beside "1·10⁶". Readings of one function name its unit, with the prefix
-// their size takes, as the loader's axes do; readings of no unit, or of
-// two functions, are plain numbers.
+// beside "1·10⁶". Readings of one unit name it, with the prefix their size
+// takes, as the loader's axes do; readings of no unit, or of two units, are
+// plain numbers.
 void TestGraphForm::valueLabelsInOneForm_data()
 {
     QTest::addColumn<QStringList>("modes");  // MODE1 of each reading
@@ -193,7 +193,10 @@ void TestGraphForm::valueLabelsInOneForm_data()
     QTest::newRow("no unit: millions in full") << QStringList(2, u"DIODE"_s)
                                                << QStringList{u"500000"_s, u"5000000"_s}
                                                << uR"(^\d{1,3}(,\d{3})*$)"_s;
-    QTest::newRow("two functions: millionths in full") << QStringList{u"DCI"_s, u"DCV"_s}
+    QTest::newRow("AC and DC volts: one unit") << QStringList{u"ACV"_s, u"DCV"_s}
+                                               << QStringList{u"-0.25_V"_s, u"0.25_V"_s}
+                                               << uR"(^-?\d{1,3} mV$)"_s;
+    QTest::newRow("two units: millionths in full") << QStringList{u"DCI"_s, u"DCV"_s}
                                                        << QStringList{u"0.0000125_A"_s, u"0.0000175_V"_s}
                                                        << uR"(^0\.0000\d{2,3}$)"_s;
 }

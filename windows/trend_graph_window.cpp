@@ -3,7 +3,6 @@
 #include "platform/runtime.h"
 #include "platform/twips.h"
 #include "core/panel.h"
-#include "loader/axis_units.h"
 #include "runs/record_step.h"
 #include "windows/axis_ticks.h"
 
@@ -100,7 +99,7 @@ void Graph_Form::ClearGraph()
 {
     CWGraph1->graph(0)->data()->clear();
     m_hasValues = false;
-    m_function.reset();
+    m_family.reset();
     m_valueFormat.clear();
     CWGraph1->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(CWGraph1->yAxis));
     CWGraph1->xAxis->setLabel(u"Timer"_s);
@@ -125,22 +124,23 @@ void Graph_Form::addPoint(double at, double value, const QString &elapsed, const
     // One point more; the plot is redrawn once the events run, however many
     // points came in between. A word's NaN breaks the line there.
     CWGraph1->graph(0)->addData(at, value);
-    m_function = !m_function || *m_function == function ? function : QString();
+    const loader::UnitFamily family = loader::displayFamily(1, function, {});
+    m_family = !m_family || *m_family == family ? family : loader::UnitFamily::None;
     if (std::isfinite(value))
         widenValueAxis(value);
-    nameValueUnit(*m_function);
+    nameValueUnit();
     CWGraph1->replot(QCustomPlot::rpQueuedReplot);
 }
 
-// The value axis names the unit of the readings' function, with the prefix
-// their size takes, as the loader's axes do ("200 mV"); readings of no
-// function with a unit, or of several functions, are plain numbers.
-void Graph_Form::nameValueUnit(const QString &function)
+// The value axis names the readings' unit, with the prefix their size
+// takes, as the loader's axes do ("200 mV"); readings of no unit, or of
+// two units, are plain numbers.
+void Graph_Form::nameValueUnit()
 {
     using namespace loader;
-    const UnitFamily family = displayFamily(1, function, {});
     const float largest = float(std::max(std::abs(m_low), std::abs(m_high)));
-    const QString format = m_hasValues ? scaledFormat(family, prefixBySize(largest)).value_or(QString()) : QString();
+    const QString format =
+        m_hasValues ? scaledFormat(*m_family, prefixBySize(largest)).value_or(QString()) : QString();
     if (format == m_valueFormat)
         return;
     m_valueFormat = format;

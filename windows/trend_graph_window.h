@@ -3,6 +3,8 @@
 // trigger presses against the run's elapsed time, as the run's record step
 // reports them (RunEvents::pointTaken).
 
+#include "loader/axis_units.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -59,16 +61,16 @@ private:
     void Form_Load();
     void setTimeAxis();
     void widenValueAxis(double value);
-    void nameValueUnit(const QString &function);
+    void nameValueUnit();
 
     const shell::PanelState *m_state = nullptr;
     double m_low = 0;
     double m_high = 0;
     bool m_hasValues = false;
-    // The function of the readings so far, while they share one ("" after
-    // a change of function: the axis then names no unit), and the value
-    // axis's format ("": plain numbers).
-    std::optional<QString> m_function;
+    // The unit of the readings so far, while they share one (None once two
+    // units met: the axis then names none), and the value axis's format
+    // ("": plain numbers).
+    std::optional<loader::UnitFamily> m_family;
     QString m_valueFormat;
 };
 
