@@ -46,9 +46,10 @@ QString charAt(const QString &s, int i)
     return rt::mid(s, i + 1, 1).value_or(QString());
 }
 
-// The hold reference as shown: the reply without its terminator, as a
-// number with two decimals ("+1.00000E-01" -> "0.10"). Nothing when the
-// reply is not a number or its digits do not make a reference.
+// The hold reference as display 2 shows it: the percent with two decimals
+// ("0.10"), its digits without the point ("010"), and the whole number of
+// hundredths of a percent (10). Nothing when the digits do not make a
+// reference.
 struct HoldReference
 {
     QString shown;   // "0.10"
@@ -56,19 +57,36 @@ struct HoldReference
     qint16 hundredths = 0;
 };
 
-std::optional<HoldReference> holdReference(const QString &reply)
+std::optional<HoldReference> holdReferenceOf(double percent)
 {
-    const std::optional<double> value = rt::toNumber(reply.chopped(reply.isEmpty() ? 0 : 1));
-    if (!value)
-        return std::nullopt;
     HoldReference r;
-    r.shown = rt::pattern(*value, u"0.00");
+    r.shown = rt::pattern(percent, u"0.00");
     r.digits = r.shown.left(r.shown.indexOf(u'.')) + rt::right(r.shown, 2).value_or(QString());
     const std::optional<qint32> whole = rt::toWhole(r.digits);
     if (!whole || *whole < 0 || *whole > std::numeric_limits<qint16>::max())
         return std::nullopt;
     r.hundredths = qint16(*whole);
     return r;
+}
+
+// The reply without its terminator, read as a number ("+1.00000E-01").
+std::optional<HoldReference> holdReference(const QString &reply)
+{
+    const std::optional<double> value = rt::toNumber(reply.chopped(reply.isEmpty() ? 0 : 1));
+    return value ? holdReferenceOf(*value) : std::nullopt;
+}
+
+// The reference in positions 0 to 2 before the percent sign, its point where
+// the percent has it: "0.01", "0.10", "1.00", "10.0".
+void drawHoldReference(DisplayModel &d, const HoldReference &ref)
+{
+    for (int i = 0; i <= 2; ++i)
+        d.setLit(Points::DROP_IMG2, i, false);
+    const qsizetype point = ref.shown.indexOf(u'.') + 1;  // counted from 1
+    if (point >= 2 && point < 4)
+        d.setLit(Points::DROP_IMG2, int(point) - 2, true);
+    for (int i = 0; i <= 2; ++i)
+        d.draw(Positions::DIS2_IMG, i, charAt(ref.digits, i));
 }
 
 void holdOn(Panel &p)
@@ -90,15 +108,9 @@ void holdOn(Panel &p)
         return;
     }
 
-    for (int i = 0; i <= 2; ++i)
-        d.setLit(Points::DROP_IMG2, i, false);
-    const qsizetype point = ref->shown.indexOf(u'.') + 1;  // counted from 1
-    if (point >= 2 && point < 4)
-        d.setLit(Points::DROP_IMG2, int(point) - 2, true);
+    drawHoldReference(d, *ref);
     s.QUERY_VALUE = ref->digits;
     s.HOLD_REF_INT = ref->hundredths;
-    for (int i = 0; i <= 2; ++i)
-        d.draw(Positions::DIS2_IMG, i, charAt(s.QUERY_VALUE, i));
     s.DISPLAY2 = ref->shown + QStringLiteral(" %");
 }
 
@@ -199,13 +211,15 @@ void FILT_RANGE_CHK(Panel &p)
 
     rangeViews(p);
     if (s.HOLD_ON) {
-        // Drawn from the stored reference: the filter menu asks nothing.
+        // Drawn from the stored reference as hold drew it: the filter menu
+        // asks nothing. No reference read yet (hold went on with the link
+        // down) leaves the sign alone.
         d.setLit(Points::DROP_IMG, 3, true);
         d.setLit(HOLD_LAB, true);
         spell(d, kPercentBehindDark);
-        const QString t = rt::pattern(s.HOLD_REF_INT, u"00");
-        d.draw(Positions::DIS2_IMG, 0, charAt(t, 0));
-        d.draw(Positions::DIS2_IMG, 1, charAt(t, 1));
+        if (s.HOLD_REF_INT > 0)
+            if (const std::optional<HoldReference> ref = holdReferenceOf(s.HOLD_REF_INT / 100.0))
+                drawHoldReference(d, *ref);
     }
     functionMarks(p);
 

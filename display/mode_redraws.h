@@ -13,7 +13,8 @@
 // views of both displays, then the marks of each function that is on (hold,
 // which asks the instrument again, math, dBm, dB, MAX/MIN, REL).
 // FILT_RANGE_CHK does the same when the filter set-up ends, draws hold from
-// the stored reference without asking, and restarts a run the menu paused.
+// the stored reference without asking, as HOLD_2ND_DISP drew it ("0.01",
+// "10.0"), and restarts a run the menu paused.
 // Both ask the REL key's procedure (keys::REL_NUM_CHK) for the relative
 // value on display 2.
 

@@ -11,6 +11,7 @@
 #include "keys/key_exchange.h"
 #include "keys/shift_key.h"
 #include "platform/runtime.h"
+#include "reading/display2_reading.h"
 #include "reading/reading_rows.h"
 #include "reading/reply_text.h"
 #include "shell/identification.h"
@@ -193,11 +194,22 @@ void REL_NUM_CHK(Panel &p)
     const std::optional<double> value = rt::toNumber(reply.value_or(QString()));
     if (!value)
         return;
-    const RelRow &row = findRelRow(std::fabs(*value));
-    const QString text = rt::pattern(*value * row.mul / row.div, QStringView(row.pattern));
     display::DisplayModel::Batch batch(p.display);
-    display::DIS2_READ_SHOW(p, text, row.integers, row.decimals, rt::leadingNumber(text) < 0);
-    display::lightPrefix(p.display, row.prefix, 2);
+    if (p.state.MODE2_ON) {
+        // Display 2 measures a function of its own: its relative value is
+        // drawn as its readings are, with the lamps and the range they go by.
+        // A redraw is no reading, so the reading text stays the last one's.
+        const QString lastReading = p.state.DISPLAY2;
+        reading::showDisplay2Reading(p, *reply);
+        p.state.DISPLAY2 = lastReading;
+    } else {
+        // Steps at 1.9 x 10^k: counts up to 189,999 are the row's own.
+        const RelRow &row = findRelRow(std::fabs(*value));
+        const QString text = rt::pattern(*value * row.mul / row.div, QStringView(row.pattern));
+        display::DIS2_READ_SHOW(p, text, row.integers, row.decimals, rt::leadingNumber(text) < 0,
+                                display::kDisplay2WideOverload);
+        display::showPrefixAlone(p.display, row.prefix, 2);
+    }
     p.display.setLit(display::Lamp::REL_LAB, true);
 }
 

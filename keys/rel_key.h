@@ -10,11 +10,15 @@ struct Panel;
 
 namespace keys {
 
-// Draws the instrument's second-display value on display 2 while REL is on:
-// asks "val2?" (only while the link is up), scales the value in steps of
-// 1.9 x 10^k (micro below 0.00019, mega from 1.9E6), lights at most one
-// prefix lamp (hiding none) and the REL lamp. Without a number to show (link
-// down, no reply, a reply that is not a number) nothing changes.
+// Draws the instrument's second-display value on display 2 while REL is on,
+// and lights the REL lamp; asks "val2?" only while the link is up. While
+// display 2 measures a function of its own (MODE2_ON) the value is drawn as
+// display 2's readings are: their rows, prefix lamps, point and "OL" (a
+// fixed range reads by its point and lamp), DISPLAY2 left as the last
+// reading made it. Otherwise it is scaled in steps of 1.9 x 10^k (micro
+// below 0.00019, mega from 1.9E6) with that step's prefix lamp alone, "OL"
+// only past the step's counts. Without a number to show (link down, no
+// reply, a reply that is not a number) nothing changes.
 void REL_NUM_CHK(Panel &p);
 
 // The REL key. The REL lamp decides: lit, REL goes off (the range view is

@@ -274,8 +274,11 @@ void TestModeRedraws::filterRedraw_data()
     QTest::addColumn<int>("hundredths");
     QTest::addColumn<QString>("shown2");
     const QString percent = QString::fromUtf16(kPercent);
-    QTest::newRow("0.01 %") << 1 << u"01_"_s + percent;
-    QTest::newRow("10 %")   << 1000 << u"10_"_s + percent;  // the first two of 1000
+    // As hold drew it when it read the reference.
+    QTest::newRow("0.01 %") << 1 << u"0.01"_s + percent;
+    QTest::newRow("0.1 %")  << 10 << u"0.10"_s + percent;
+    QTest::newRow("10 %")   << 1000 << u"10.0"_s + percent;
+    QTest::newRow("none read yet") << 0 << u"___"_s + percent;
 }
 
 void TestModeRedraws::filterRedraw()

@@ -1,5 +1,5 @@
 // The REL key's second-display value: "val2?" scaled in steps of 1.9 x 10^k
-// on display 2 with at most one prefix lamp and the REL lamp, and nothing at
+// on display 2 with its prefix lamp alone and the REL lamp, and nothing at
 // all without a number to show. The REL key with the link down and up, its
 // overload test, a silent instrument or a reply that is no number (REL
 // stays off, a run's timers go on as after a normal press). The 2ND views
@@ -28,6 +28,7 @@ class TestRelKey : public QObject
 private slots:
     void secondDisplayValue_data();
     void secondDisplayValue();
+    void redrawIsNoReading();
     void nothingToShowChangesNothing_data();
     void nothingToShowChangesNothing();
     void relKeyLinkDown_data();
@@ -69,7 +70,8 @@ void TestRelKey::secondDisplayValue_data()
     QTest::newRow("zero is micro")       << u"0"_s << u"000.000"_s << QStringList{u"T_u_LAB2"_s};
     QTest::newRow("0.00019 is milli")    << u"0.00019"_s << u"0.19000"_s << QStringList{u"T_min_LAB2"_s};
     QTest::newRow("0.5, no prefix")      << u"0.5"_s << u"0.50000"_s << QStringList{};
-    QTest::newRow("1.5 overloads 6 digits") << u"1.5"_s << u"_._OL__"_s << QStringList{};
+    QTest::newRow("1.5 within its step")  << u"1.5"_s << u"1.50000"_s << QStringList{};
+    QTest::newRow("1E9 overloads")       << u"1E9"_s << u"__O.L__"_s << QStringList{u"T_M_LAB2"_s};
     QTest::newRow("-2.5")                << u"-2.5"_s << u"[SUB]2.5000"_s << QStringList{};
     QTest::newRow("1900 is kilo")        << u"1900"_s << u"01.9000"_s << QStringList{u"T_K_LAB2"_s};
     QTest::newRow("50E6 is mega")        << u"5E7"_s << u"050.000"_s << QStringList{u"T_M_LAB2"_s};
@@ -84,13 +86,35 @@ void TestRelKey::secondDisplayValue()
     darken(f.display);
     f.linkUp();
     QVERIFY(f.sim.instrument.setStates(u"display2="_s + value));
-    f.display.setLit(Lamp::T_A_LAB2, true);  // no lamp is hidden
+    f.display.setLit(Lamp::T_A_LAB2, true);    // the unit lamp stays
+    f.display.setLit(Lamp::T_min_LAB2, true);  // the prefix lamp is the value's alone
 
     keys::REL_NUM_CHK(f.panel);
 
     QCOMPARE(f.sim.written, QStringList{u"val2?\\10"_s});
     QCOMPARE(::shown2(f.display), shown2);
     QCOMPARE(litLamps(f.display), lampSet(lamps + QStringList{u"REL_LAB"_s, u"T_A_LAB2"_s}));
+}
+
+// While display 2 measures, the value is drawn as its reading would be, but
+// the reading text stays the last reading's: only readings are recorded.
+void TestRelKey::redrawIsNoReading()
+{
+    PanelFixture f;
+    darken(f.display);
+    f.linkUp();
+    QVERIFY(f.sim.instrument.setStates(u"display2=0.05"));
+    f.state.MODE2_ON = true;
+    f.state.MODE2 = u"DCV"_s;
+    f.state.MODE2_RANGE = u"AUTO"_s;
+    f.state.DISPLAY2 = u"0.50000_V"_s;
+    f.display.setLit(Lamp::AUTO_LAB2, true);
+
+    keys::REL_NUM_CHK(f.panel);
+
+    QCOMPARE(::shown2(f.display), u"050.000"_s);
+    QCOMPARE(litLamps(f.display), lampSet({u"AUTO_LAB2"_s, u"T_min_LAB2"_s, u"REL_LAB"_s}));
+    QCOMPARE(f.state.DISPLAY2, u"0.50000_V"_s);
 }
 
 void TestRelKey::nothingToShowChangesNothing_data()
