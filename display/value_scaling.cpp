@@ -56,11 +56,28 @@ constexpr ScaleRow kScaleRows[] = {
     {120000000,    Prefix::Mega,  1,   1e6, {u"000.0000", 3, 4}, {u"000.000", 3, 3}, u" M"},
 };
 
-const ScaleRow *findScaleRow(double magnitude)
+const Shown &shownOn(const ScaleRow &row, int displayNo)
 {
-    for (const ScaleRow &row : kScaleRows)
-        if (row.bound == kZeroRow ? magnitude == 0 : magnitude < row.bound)
+    return displayNo == 2 ? row.two : row.one;
+}
+
+// The row whose digits show the magnitude once rounded to them: a value
+// just under a step rounds up to it and takes the next row.
+const ScaleRow *findScaleRow(double magnitude, int displayNo)
+{
+    for (const ScaleRow &row : kScaleRows) {
+        if (row.bound == kZeroRow) {
+            if (magnitude == 0)
+                return &row;
+            continue;
+        }
+        if (!(magnitude < row.bound))
+            continue;
+        const Shown &shown = shownOn(row, displayNo);
+        const QString text = rt::pattern(magnitude * row.mul / row.div, QStringView(shown.pattern));
+        if (!reachesBound(text, row.bound * row.mul / row.div, shown.decimals))
             return &row;
+    }
     return nullptr;  // overload
 }
 
@@ -132,11 +149,11 @@ std::optional<Scaled> scale(Panel &p, QString &text, int displayNo, bool unitSho
     if (!value)
         return std::nullopt;
     Scaled out;
-    out.row = findScaleRow(std::fabs(*value));
+    out.row = findScaleRow(std::fabs(*value), displayNo);
     if (!out.row)
         return out;
     lightPrefix(d, out.row->prefix, displayNo);
-    out.shown = displayNo == 2 ? out.row->two : out.row->one;
+    out.shown = shownOn(*out.row, displayNo);
     // The zero row and the unscaled rows format the value as given; the
     // others scale it first. Either way the pattern reads it as a number.
     text = rt::pattern(*value * out.row->mul / out.row->div, QStringView(out.shown.pattern));
@@ -145,6 +162,12 @@ std::optional<Scaled> scale(Panel &p, QString &text, int displayNo, bool unitSho
 }
 
 } // namespace
+
+bool reachesBound(QStringView shown, double bound, int decimals)
+{
+    const std::optional<double> value = rt::toNumber(shown);
+    return value && std::fabs(*value) >= bound - 0.5 * std::pow(10.0, -decimals);
+}
 
 bool CHK_READ_RANGE(Panel &p, QString &CHK_READ_NUM)
 {

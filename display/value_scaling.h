@@ -12,10 +12,20 @@
 // here are part of the contract.
 
 #include <QString>
+#include <QStringView>
 
 struct Panel;
 
 namespace display {
+
+// Whether `shown`, a value as a row's pattern rounded it ("1.200000"), has
+// reached `bound`, the row's upper bound in the same unit (1.2): the row's
+// digits no longer hold it, and it belongs to the next row. Every table of
+// decades chooses its row this way, after rounding, so 1.1999997 V reads
+// 01.20000 and never OL. The bound sits on the row's grid of `decimals`;
+// half a count of slack absorbs its binary error (0.12 x 1000 is not
+// exactly 120 in a double).
+bool reachesBound(QStringView shown, double bound, int decimals);
 
 // CHK_READ_NUM holds the value ("-1.23456E-03", "0.5"); on return it holds
 // the text drawn (the value scaled and formatted, "-01.23456"), or the text

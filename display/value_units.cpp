@@ -4,6 +4,7 @@
 #include "display/number_drawing.h"
 #include "core/panel.h"
 #include "display/unit_lamps.h"
+#include "display/value_scaling.h"
 #include "platform/runtime.h"
 
 #include <QString>
@@ -192,11 +193,18 @@ const FamilyRow *findFamily(std::span<const FamilyRow> families, const QString &
     return nullptr;
 }
 
+// The first row whose digits hold the magnitude once rounded to them.
 const UnitRow *findRow(std::span<const UnitRow> rows, double magnitude)
 {
-    for (const UnitRow &row : rows)
-        if (magnitude < row.bound)
+    for (const UnitRow &row : rows) {
+        if (!(magnitude < row.bound))
+            continue;
+        if (row.bound == kAnySize)
             return &row;
+        const QString text = rt::pattern(magnitude * row.mul / row.div, QStringView(row.pattern));
+        if (!reachesBound(text, row.bound * row.mul / row.div, row.decimals))
+            return &row;
+    }
     return nullptr;
 }
 

@@ -32,7 +32,7 @@ struct Row
     Word word = {};                  // spelled on display 2 while it is free (automatic rows)
     std::u16string_view only = {};   // the row serves only this MODE1 (empty: any)
     bool acWord = false;             // with DC_LAB1 dark, display 2 spells kAcTopWord instead
-    bool kiloText = false;           // drawn in ohms; the text goes to kilo from 1000 up
+    bool kiloText = false;           // drawn in ohms; the text goes to kilohms from 1000 up
 };
 
 struct FixedRow
@@ -210,8 +210,8 @@ void showRow(Panel &p, double x, double mul, double div, const Shown &shown, Pre
     text = scaled(x, mul, div, shown);
     display::DIS1_READ_SHOW(p, text, shown.integers, shown.decimals, x < 0);
     p.state.reading1Shown = true;
-    if (kiloText && x >= 1000)
-        text = withUnitWord(scaled(x, 1, 1000, shown), Prefix::Kilo, unit);
+    if (kiloText && inKiloOhms(text, shown.decimals))
+        text = withUnitWord(asKiloOhms(text), Prefix::Kilo, unit);
     else
         appendUnitWord(text, prefix, unit);
 }
@@ -223,15 +223,9 @@ void showRanged(Panel &p, const Function &f, double x, QStringView reply)
     if (r.emptiedFirst)
         s.DISPLAY1.clear();
     if (s.MODE1_RANGE == u"AUTO") {
-        const double a = std::fabs(x);
-        const Row *row = nullptr;
-        for (const Row &candidate : r.autoRows)
-            if (a < candidate.bound && (candidate.only.empty() || s.MODE1 == QStringView(candidate.only))) {
-                row = &candidate;
-                break;
-            }
-        if (!row)
-            row = &r.autoRows.back();  // a NaN never comes: the field converted
+        const Row *row = &rowShowing(r.autoRows, std::fabs(x), [&s](const Row &candidate) {
+            return candidate.only.empty() || s.MODE1 == QStringView(candidate.only);
+        });
         for (Lamp lamp : kPrefixLamps)
             p.display.setLit(lamp, false);
         display::lightPrefix(p.display, row->prefix, 1);
@@ -240,9 +234,13 @@ void showRanged(Panel &p, const Function &f, double x, QStringView reply)
         showRow(p, x, row->mul, row->div, row->shown, row->prefix, f.unit, row->kiloText);
         return;
     }
+    // A fixed range lights its own prefix alone: the digits are in its unit
+    // whatever a start-up, a key or a MAX view lit before.
     for (const FixedRow &row : r.fixedRows)
-        if (s.MODE1_RANGE == QStringView(row.label))
+        if (s.MODE1_RANGE == QStringView(row.label)) {
+            display::showPrefixAlone(p.display, row.prefix, 1);
             return showRow(p, x, row.mul, row.div, row.shown, row.prefix, f.unit, false);
+        }
     // A range label without a row: nothing drawn. Resistance stays empty;
     // voltage and current keep the reply's text.
     if (!r.emptiedFirst)
@@ -251,7 +249,7 @@ void showRanged(Panel &p, const Function &f, double x, QStringView reply)
 
 void showFrequency(Panel &p, const Function &f, double x, QStringView field)
 {
-    const Row &row = rowByMagnitude(std::span<const Row>(kFrequencyRows), std::fabs(x));
+    const Row &row = rowShowing(std::span<const Row>(kFrequencyRows), std::fabs(x));
     p.state.DISPLAY1 = withUnitWord(scaled(x, row.mul, row.div, row.shown), row.prefix, f.unit);
     QString copy = field.toString();
     (void)display::CHK_READ_RANGE(p, copy);  // the field converted, so it draws

@@ -22,7 +22,7 @@ struct Row
     double mul, div;
     Shown shown;
     Prefix prefix;
-    bool kiloText = false;  // drawn in ohms; the text goes to kilo from 1000 up
+    bool kiloText = false;  // drawn in ohms; the text goes to kilohms from 1000 up
 };
 
 // A fixed row chosen by the lowest lit point among 0..3 of display 2 and,
@@ -161,8 +161,8 @@ void showRow(Panel &p, double v, double mul, double div, const Shown &shown, Pre
     QString &text = p.state.DISPLAY2;
     text = scaled(std::fabs(v), mul, div, shown);
     display::DIS2_READ_SHOW(p, text, shown.integers, shown.decimals, v < 0, overload);
-    if (kiloText && v >= 1000)
-        text = withUnitWord(scaled(v, 1, 1000, shown), Prefix::Kilo, unit);
+    if (kiloText && v >= 0 && inKiloOhms(text, shown.decimals))
+        text = withUnitWord(asKiloOhms(text), Prefix::Kilo, unit);
     else if (v < 0)
         text = withUnitWord(scaled(v, mul, div, shown), prefix, unit);
     else
@@ -181,27 +181,33 @@ void showFamily(Panel &p, const Family &f, QStringView unit, double v)
 {
     display::DisplayModel &d = p.display;
     if (d.isLit(Lamp::AUTO_LAB2)) {
-        const Row &row = rowByMagnitude(f.autoRows, std::fabs(v));
+        const Row &row = rowShowing(f.autoRows, std::fabs(v));
         for (Lamp lamp : kPrefixLamps)
             d.setLit(lamp, false);
         display::lightPrefix(d, row.prefix, 2);
         showRow(p, v, row.mul, row.div, row.shown, row.prefix, unit, row.kiloText, f.autoOverload);
         return;
     }
+    // A fixed row lights its own prefix alone, so a lamp left by an earlier
+    // view never stands beside digits of another unit.
     if (const std::optional<int> point = lowestLitPoint(d))
         for (const PointRow &row : f.pointRows)
-            if (row.point == *point && (!row.lit || d.isLit(*row.lit)))
+            if (row.point == *point && (!row.lit || d.isLit(*row.lit))) {
+                display::showPrefixAlone(d, row.prefix, 2);
                 return showRow(p, v, row.mul, row.div, row.shown, row.prefix, unit, false,
                                display::kDisplay2Overload);
+            }
     for (const LabelRow &row : f.labelRows)
-        if (p.state.MODE2_RANGE == QStringView(row.label))
+        if (p.state.MODE2_RANGE == QStringView(row.label)) {
+            display::showPrefixAlone(d, row.prefix, 2);
             return showRow(p, v, row.mul, row.div, row.shown, row.prefix, unit, false,
                            display::kDisplay2Overload);
+        }
 }
 
 void showFrequency(Panel &p, const Function &f, double v, QStringView field)
 {
-    const Row &row = rowByMagnitude(std::span<const Row>(kFrequencyRows), std::fabs(v));
+    const Row &row = rowShowing(std::span<const Row>(kFrequencyRows), std::fabs(v));
     p.state.DISPLAY2 = withUnitWord(scaled(v, row.mul, row.div, row.shown), row.prefix, f.unit);
     QString copy = field.toString();
     (void)display::CHK_READ2_RANGE(p, copy);  // the field converted, so it draws

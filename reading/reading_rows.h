@@ -5,6 +5,7 @@
 // display 2 and the dB results; nothing here draws.
 
 #include "display/unit_lamps.h"
+#include "display/value_scaling.h"
 #include "platform/runtime.h"
 
 #include <QString>
@@ -47,6 +48,34 @@ inline QString scaled(double x, double mul, double div, const Shown &shown)
     return rt::pattern(x * mul / div, shown.pattern);
 }
 
+inline bool anyRow(const auto &) { return true; }
+
+// The first row, in table order, that serves and shows `magnitude` once
+// rounded to its digits: a value just under a step (1.1999997 V) rounds up
+// to the step and takes the next row (01.20000 V), where the row it came to
+// would read OL and record the value one decade too high. Rows end with a
+// kOtherwise row, so one always does.
+template <class Row, class Serves = bool (*)(const Row &)>
+const Row &rowShowing(std::span<const Row> rows, double magnitude, Serves serves = anyRow)
+{
+    for (const Row &row : rows) {
+        if (!serves(row))
+            continue;
+        if (row.bound == kZeroRow) {
+            if (magnitude == 0)
+                return row;
+            continue;
+        }
+        if (!(magnitude < row.bound))
+            continue;
+        if (row.bound == kOtherwise
+            || !display::reachesBound(scaled(magnitude, row.mul, row.div, row.shown),
+                                      row.bound * row.mul / row.div, row.shown.decimals))
+            return row;
+    }
+    return rows.back();
+}
+
 // Appends "_", the prefix letter and the unit: "_mV", "_kOhm", "_us", "_Hz".
 inline void appendUnitWord(QString &text, display::Prefix prefix, QStringView unit)
 {
@@ -67,6 +96,24 @@ inline QString withUnitWord(QString text, display::Prefix prefix, QStringView un
 {
     appendUnitWord(text, prefix, unit);
     return text;
+}
+
+// The ohms of the row drawn in ohms up to 1.2 or 1.9 kOhm ("1100.123"),
+// once they reach 1000, written in kilohms with the very digits drawn
+// ("1.100123"): the point moves three places, nothing is rounded again, so
+// the record keeps every digit the display shows.
+inline bool inKiloOhms(const QString &drawn, int decimals)
+{
+    return !drawn.startsWith(u'-') && display::reachesBound(drawn, 1000, decimals);
+}
+inline QString asKiloOhms(QString drawn)
+{
+    const qsizetype point = drawn.indexOf(u'.');
+    if (point < 4)
+        return drawn;  // under 1000: never asked
+    drawn.remove(point, 1);
+    drawn.insert(point - 3, u'.');
+    return drawn;
 }
 
 // The instrument sends overload as 9.9E+37; anything from 1E9 up is

@@ -170,7 +170,8 @@ constexpr Word kAc100mAWord = {u"0", u"1", u"0", u"0", u"M2", u"A"};
 
 // The AC functions and 4-wire put the point one position further right
 // than DC and 2-wire (4-wire at 1K two): display 1 shows them with another
-// number of digits.
+// number of digits. The 1K range reads in kilohms (1.100123 kOhm), so its
+// k lamp is lit as for 10K and 100K.
 constexpr Display1Range kDisplay1RangeReplies[] = {
     {u"ACV", u"0.1",    u"100mV", Prefix::Milli, 3, kAc100mVWord},
     {u"ACV", u"1",      u"1V",    Prefix::None,  1, rangeWord(u"1V")},
@@ -198,7 +199,7 @@ constexpr Display1Range kDisplay1RangeReplies[] = {
     {u"DCI", u"10",     u"10A",   Prefix::None,  1, rangeWord(u"10A")},
     {u"DCI", u"111",    nullptr,  Prefix::Micro, 2, rangeWord(u"100uA")},
     {u"2W",  u"10E2",   u"100",   Prefix::None,  2, rangeWord(u"100")},
-    {u"2W",  u"10E3",   u"1K",    Prefix::None,  0, rangeWord(u"1K")},
+    {u"2W",  u"10E3",   u"1K",    Prefix::Kilo,  0, rangeWord(u"1K")},
     {u"2W",  u"10E4",   u"10K",   Prefix::Kilo,  1, rangeWord(u"10K")},
     {u"2W",  u"10E5",   u"100K",  Prefix::Kilo,  2, rangeWord(u"100K")},
     {u"2W",  u"10E6",   u"1M",    Prefix::Mega,  0, rangeWord(u"1M")},
@@ -206,7 +207,7 @@ constexpr Display1Range kDisplay1RangeReplies[] = {
     {u"2W",  u"10E8",   u"100M",  Prefix::Mega,  2, rangeWord(u"100M")},
     {u"2W",  u"111",    nullptr,  Prefix::Kilo,  2, rangeWord(u"100K")},
     {u"4W",  u"10E2",   u"100",   Prefix::None,  3, rangeWord(u"100")},
-    {u"4W",  u"10E3",   u"1K",    Prefix::None,  4, rangeWord(u"1K")},
+    {u"4W",  u"10E3",   u"1K",    Prefix::Kilo,  4, rangeWord(u"1K")},
     {u"4W",  u"10E4",   u"10K",   Prefix::Kilo,  2, rangeWord(u"10K")},
     {u"4W",  u"10E5",   u"100K",  Prefix::Kilo,  3, rangeWord(u"100K")},
     {u"4W",  u"10E6",   u"1M",    Prefix::Mega,  1, rangeWord(u"1M")},

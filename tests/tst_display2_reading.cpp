@@ -89,15 +89,16 @@ void TestDisplay2Reading::display2_data()
     QTest::newRow("I fixed 10A")       << u"DCI"_s << u"10A"_s << QStringList{} << u"2.5"_s
                                        << u"02.5000_A"_s << u"02.5000"_s << QStringList{};
     QTest::newRow("I fixed 100uA, OL") << u"DCI"_s << u"100uA"_s << QStringList{} << u"0.00015"_s
-                                       << u"150.000_uA"_s << u"__O.L__"_s << QStringList{};
+                                       << u"150.000_uA"_s << u"__O.L__"_s << QStringList{u"T_u_LAB2"_s};
     QTest::newRow("I fixed unknown")   << u"DCI"_s << u"3A"_s << QStringList{} << u"2.5"_s
                                        << u"before"_s << u"______"_s << QStringList{};
 
-    // Resistance, automatic: steps at 1.9 x 10^k; the 1 kOhm decade in ohms.
+    // Resistance, automatic: steps at 1.9 x 10^k; the 1 kOhm decade drawn in
+    // ohms, recorded in kilohms with every digit drawn.
     QTest::newRow("R auto 500")        << u"2W"_s << u"AUTO"_s << with(autoLamp, {u"T_K_LAB2"_s}) << u"500"_s
                                        << u"0500.00_Ohm"_s << u"0500.00"_s << autoLamp;
     QTest::newRow("R auto 1500")       << u"2W"_s << u"AUTO"_s << autoLamp << u"1500"_s
-                                       << u"0001.50_kOhm"_s << u"1500.00"_s << autoLamp;
+                                       << u"1.50000_kOhm"_s << u"1500.00"_s << autoLamp;
     QTest::newRow("R auto 150 ohm")    << u"4W"_s << u"AUTO"_s << autoLamp << u"150"_s
                                        << u"150.000_Ohm"_s << u"150.000"_s << autoLamp;
     QTest::newRow("R auto 15 kOhm")    << u"4W"_s << u"AUTO"_s << with(autoLamp, {u"T_M_LAB2"_s}) << u"15000"_s
@@ -106,7 +107,8 @@ void TestDisplay2Reading::display2_data()
                                        << u"1.50000_MOhm"_s << u"1.50000"_s << with(autoLamp, {u"T_M_LAB2"_s});
     QTest::newRow("R auto 50 MOhm")    << u"2W"_s << u"AUTO"_s << autoLamp << u"5E+07"_s
                                        << u"050.000_MOhm"_s << u"050.000"_s << with(autoLamp, {u"T_M_LAB2"_s});
-    // Resistance, fixed: point and prefix lamp decide.
+    // Resistance, fixed: point and prefix lamp decide; the row then lights
+    // its prefix alone.
     QTest::newRow("R point 2, plain")  << u"2W"_s << u"100"_s << QStringList{u"DROP_IMG2(2)"_s} << u"99.5"_s
                                        << u"099.500_Ohm"_s << u"099.500"_s << QStringList{};
     QTest::newRow("R point 2, kilo")   << u"2W"_s << u"100K"_s << QStringList{u"DROP_IMG2(2)"_s, u"T_K_LAB2"_s} << u"99500"_s
@@ -114,9 +116,9 @@ void TestDisplay2Reading::display2_data()
     QTest::newRow("R point 2, mega")   << u"2W"_s << u"100M"_s << QStringList{u"DROP_IMG2(2)"_s, u"T_M_LAB2"_s} << u"9.95E+07"_s
                                        << u"099.500_MOhm"_s << u"099.500"_s << QStringList{u"T_M_LAB2"_s};
     QTest::newRow("R point 1, mega")   << u"4W"_s << u"10M"_s << QStringList{u"DROP_IMG2(1)"_s} << u"5E+06"_s
-                                       << u"05.0000_MOhm"_s << u"05.0000"_s << QStringList{};
+                                       << u"05.0000_MOhm"_s << u"05.0000"_s << QStringList{u"T_M_LAB2"_s};
     QTest::newRow("R point 0")         << u"4W"_s << u"1M"_s << QStringList{u"DROP_IMG2(0)"_s} << u"5E+05"_s
-                                       << u"0.50000_MOhm"_s << u"0.50000"_s << QStringList{};
+                                       << u"0.50000_MOhm"_s << u"0.50000"_s << QStringList{u"T_M_LAB2"_s};
     QTest::newRow("R point 3, OL")      << u"2W"_s << u"1K"_s << QStringList{u"DROP_IMG2(3)"_s} << u"1500"_s
                                        << u"1500.00_Ohm"_s << u"__OL.__"_s << QStringList{};
 

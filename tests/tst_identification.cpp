@@ -159,15 +159,15 @@ void TestIdentification::display1_data()
     QTest::newRow("2W auto") << u"func1=2W"_s << u"2W"_s << u"AUTO"_s
         << u"RMT_LAB M_LAB W2_LAB1 T_R_LAB1 AUTO_LAB1 T_K_LAB1"_s << QList<int>{2}
         << u"_ 1 0 0 K ohm"_s << u"16.667"_s;
-    QTest::newRow("2W 1K, no prefix lamp") << u"func1=2W,range1=1K"_s << u"2W"_s << u"1K"_s
-        << u"RMT_LAB M_LAB W2_LAB1 T_R_LAB1"_s << QList<int>{0} << u"_ _ _ 1 K ohm"_s << u"16.667"_s;
+    QTest::newRow("2W 1K, in kilohms") << u"func1=2W,range1=1K"_s << u"2W"_s << u"1K"_s
+        << u"RMT_LAB M_LAB W2_LAB1 T_R_LAB1 T_K_LAB1"_s << QList<int>{0} << u"_ _ _ 1 K ohm"_s << u"16.667"_s;
     QTest::newRow("2W 10M") << u"func1=2W,range1=10M"_s << u"2W"_s << u"10M"_s
         << u"RMT_LAB M_LAB W2_LAB1 T_R_LAB1 T_M_LAB1"_s << QList<int>{1} << u"_ _ 1 0 M ohm"_s << u"16.667"_s;
     QTest::newRow("4W auto") << u"func1=4W"_s << u"4W"_s << u"AUTO"_s
         << u"RMT_LAB M_LAB W4_LAB1 T_R_LAB1 AUTO_LAB1 T_M_LAB1"_s << QList<int>{3}
         << u"_ 1 0 0 K ohm"_s << u"16.667"_s;
     QTest::newRow("4W 1K") << u"func1=4W,range1=1K"_s << u"4W"_s << u"1K"_s
-        << u"RMT_LAB M_LAB W4_LAB1 T_R_LAB1"_s << QList<int>{4} << u"_ _ _ 1 K ohm"_s << u"16.667"_s;
+        << u"RMT_LAB M_LAB W4_LAB1 T_R_LAB1 T_K_LAB1"_s << QList<int>{4} << u"_ _ _ 1 K ohm"_s << u"16.667"_s;
     QTest::newRow("4W 100K") << u"func1=4W,range1=100K"_s << u"4W"_s << u"100K"_s
         << u"RMT_LAB M_LAB W4_LAB1 T_R_LAB1 T_K_LAB1"_s << QList<int>{3} << u"_ 1 0 0 K ohm"_s << u"16.667"_s;
     QTest::newRow("Hz auto") << u"func1=Hz"_s << u"Hz"_s << u"AUTO"_s

@@ -55,6 +55,12 @@ void TestLoaderUnits::gridNumber_data()
     QTest::newRow("050.0000_mV") << u"050.0000_mV"_s << 0.05 << u"050.0000_mV"_s;
     QTest::newRow("1.5_kOhm") << u"1.5_kOhm"_s << 1500.0 << u"1.5_kOhm"_s;
     QTest::newRow("01.50000_kOhm") << u"01.50000_kOhm"_s << 1500.0 << u"01.50000_kOhm"_s;
+    // The decade drawn in ohms, recorded in kilohms: with three decimals
+    // (display 1) and two (display 2) before, with every digit drawn now.
+    QTest::newRow("0001.100_kOhm, older record") << u"0001.100_kOhm"_s << 1100.0 << u"0001.100_kOhm"_s;
+    QTest::newRow("1.100123_kOhm") << u"1.100123_kOhm"_s << 1100.123 << u"1.100123_kOhm"_s;
+    QTest::newRow("0001.23_kOhm, older record") << u"0001.23_kOhm"_s << 1230.0 << u"0001.23_kOhm"_s;
+    QTest::newRow("1.23456_kOhm") << u"1.23456_kOhm"_s << 1234.56 << u"1.23456_kOhm"_s;
     QTest::newRow("1.5_Ohm: the m of Ohm is no prefix") << u"1.5_Ohm"_s << 1.5 << u"1.5_Ohm"_s;
     QTest::newRow("1.5_MOhm") << u"1.5_MOhm"_s << 1500000.0 << u"1.5_MOhm"_s;
     QTest::newRow("12_uA") << u"12_uA"_s << 0.000012 << u"12_uA"_s;

@@ -123,6 +123,9 @@ void TestMonkeyChecks::readings_data()
     QTest::newRow("kilo and mega") << Readings{{u"Hz"_s, u"01.20000_K_Hz"_s}, {u"2W"_s, u"1201.000_Ohm"_s},
                                                {u"2W"_s, u"01.20200_kOhm"_s}, {u"2W"_s, u"0.001203_MOhm"_s}}
                                    << QString();
+    QTest::newRow("kilohms drawn in ohms, older and newer texts")
+        << Readings{{u"2W"_s, u"0001.100_kOhm"_s}, {u"2W"_s, u"1.101000_kOhm"_s}, {u"2W"_s, u"1.23400_kOhm"_s}}
+        << QString();
     QTest::newRow("a new function starts again")
         << Readings{{V, u"09.00000_V"_s}, {u"ACV"_s, u"02.00000_V"_s}, {u"ACV"_s, u"03.00000_V"_s}} << QString();
     QTest::newRow("a fast run's texts")

@@ -74,10 +74,11 @@ void TestReplyParser::display1_data()
                                            << u"0.500000_V"_s << u"0.500000"_s << dark2 << none;
     QTest::newRow("DCV auto, REL on")      << u"DCV"_s << u"AUTO"_s << QStringList{u"REL_ON"_s} << u"0.05,0"_s
                                            << u"050.0000_mV"_s << u"050.0000"_s << dark2 << QStringList{u"T_min_LAB1"_s};
+    // A fixed range lights its own prefix alone, whatever was lit before.
     QTest::newRow("DCV fixed 10V")         << u"DCV"_s << u"10V"_s << QStringList{u"T_min_LAB1"_s} << u"1.5,0"_s
-                                           << u"01.50000_V"_s << u"01.50000"_s << dark2 << QStringList{u"T_min_LAB1"_s};
+                                           << u"01.50000_V"_s << u"01.50000"_s << dark2 << none;
     QTest::newRow("DCV fixed 100mV")       << u"DCV"_s << u"100mV"_s << none << u"-0.0123456,0"_s
-                                           << u"-012.3456_mV"_s << u"[SUB]12.3456"_s << dark2 << none;
+                                           << u"-012.3456_mV"_s << u"[SUB]12.3456"_s << dark2 << QStringList{u"T_min_LAB1"_s};
     QTest::newRow("ACV fixed 750V")        << u"ACV"_s << u"750V"_s << none << u"700,0"_s
                                            << u"0700.000_V"_s << u"0700.000"_s << dark2 << none;
     QTest::newRow("DCV fixed unknown")     << u"DCV"_s << u"42V"_s << none << u"1.5,0\r"_s
@@ -92,14 +93,15 @@ void TestReplyParser::display1_data()
                                            << u"0.500000_A"_s << u"0.500000"_s << u"_  1 A"_s << none;
     QTest::newRow("DCI auto 5 A")          << u"DCI"_s << u"AUTO"_s << none << u"5,0"_s
                                            << u"05.00000_A"_s << u"05.00000"_s << u"__10_A"_s << none;
-    QTest::newRow("DCI fixed 1mA")         << u"DCI"_s << u"1mA"_s << none << u"0.0005,0"_s
-                                           << u"0.500000_mA"_s << u"0.500000"_s << dark2 << none;
+    QTest::newRow("DCI fixed 1mA")         << u"DCI"_s << u"1mA"_s << QStringList{u"T_u_LAB1"_s} << u"0.0005,0"_s
+                                           << u"0.500000_mA"_s << u"0.500000"_s << dark2 << QStringList{u"T_min_LAB1"_s};
     QTest::newRow("ACI fixed 10A")         << u"ACI"_s << u"10A"_s << none << u"2.25,0"_s
                                            << u"02.25000_A"_s << u"02.25000"_s << dark2 << none;
 
-    // Resistance: the 1 kOhm decade drawn in ohms, kilo and mega lamps.
-    QTest::newRow("2W auto 1100")          << u"2W"_s << u"AUTO"_s << QStringList{u"T_M_LAB1"_s} << u"+1.100000E+03,0"_s
-                                           << u"0001.100_kOhm"_s << u"1100.000"_s << u"___1K[ohm]"_s << none;
+    // Resistance: the 1 kOhm decade drawn in ohms and recorded in kilohms
+    // with every digit drawn; kilo and mega lamps.
+    QTest::newRow("2W auto 1100")          << u"2W"_s << u"AUTO"_s << QStringList{u"T_M_LAB1"_s} << u"+1.100123E+03,0"_s
+                                           << u"1.100123_kOhm"_s << u"1100.123"_s << u"___1K[ohm]"_s << none;
     QTest::newRow("2W auto 500")           << u"2W"_s << u"AUTO"_s << none << u"500,0"_s
                                            << u"0500.000_Ohm"_s << u"0500.000"_s << u"___1K[ohm]"_s << none;
     QTest::newRow("4W auto 50 kOhm")       << u"4W"_s << u"AUTO"_s << none << u"50000,0"_s
@@ -107,7 +109,7 @@ void TestReplyParser::display1_data()
     QTest::newRow("2W auto 15 MOhm")       << u"2W"_s << u"AUTO"_s << QStringList{u"T_K_LAB1"_s} << u"1.5E+07,0"_s
                                            << u"015.0000_MOhm"_s << u"015.0000"_s << u"_100M[ohm]"_s << QStringList{u"T_M_LAB1"_s};
     QTest::newRow("4W fixed 10K")          << u"4W"_s << u"10K"_s << none << u"5123.456,0"_s
-                                           << u"05.12346_kOhm"_s << u"05.12346"_s << dark2 << none;
+                                           << u"05.12346_kOhm"_s << u"05.12346"_s << dark2 << QStringList{u"T_K_LAB1"_s};
     QTest::newRow("2W fixed unknown")      << u"2W"_s << u"7K"_s << none << u"5123.456,0"_s
                                            << QString() << u"_______"_s << dark2 << none;
 

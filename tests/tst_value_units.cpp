@@ -62,6 +62,8 @@ void TestValueUnits::display1_data()
                                     << QStringList{u"T_V_LAB1"_s, u"T_min_LAB1"_s};
     QTest::newRow("reply with CR")  << u"DCV"_s << u"+5.000000E-01\r"_s << u"0.500000_V"_s << u"0.500000"_s
                                     << QStringList{u"T_V_LAB1"_s};
+    QTest::newRow("DCV 0.11999996 rounds into volts") << u"DCV"_s << u"0.11999996"_s << u"0.120000_V"_s
+                                    << u"0.120000"_s << QStringList{u"T_V_LAB1"_s};
     QTest::newRow("DCI 0.5")        << u"DCI"_s << u"0.5"_s << u"00.50000_A"_s << u"00.50000"_s
                                     << QStringList{u"T_A_LAB1"_s};
     QTest::newRow("DCI 5E-07")      << u"DCI"_s << u"5E-07"_s << u"0.500000_uA"_s << u"0.500000"_s
