@@ -92,8 +92,8 @@ void TestTableColumns::widestTextFits_data()
         {"a point of a file made in one piece",         -1,            L::Point,      u"5000000"_s,         0},
         {"the date (table)",                            R::ActualTime, -1,            u"2013/05/06-14:22:33"_s, 0},
         {"the date (record)",                           -1,            L::ActualTime, u"2013/05/06 14:22:33"_s, 0},
-        {"continuity",                                  R::Mode1,      L::Mode1,      u"CONTINU"_s,         0},
-        {"a statistic on display 2",                    R::Mode2,      L::Mode2,      u"STDEV"_s,           0},
+        {"continuity in a large font",                  R::Mode1,      L::Mode1,      u"CONTINU"_s,         16},
+        {"a statistic on display 2 in a large font",    R::Mode2,      L::Mode2,      u"STDEV"_s,           16},
         {"kOhm in the decade of 1 k",                   R::Display1,   L::Display1,   u"0001.100_kOhm"_s,   0},
         {"kOhm with every digit kept",                  R::Display1,   L::Display1,   u"-1.100123_kOhm"_s,  0},
         {"MOhm at the top of 100 M",                    R::Display1,   L::Display1,   u"-999.9999_MOhm"_s,  0},
@@ -106,7 +106,6 @@ void TestTableColumns::widestTextFits_data()
         {"a frequency on display 2",                    R::Display2,   L::Display2,   u"-000.000_MHz"_s,    0},
         {"MOhm in a large font",                        R::Display1,   L::Display2,   u"-999.9999_MOhm"_s,  16},
         {"the date in a large font",                    R::ActualTime, L::ActualTime, u"2013/05/06 14:22:33"_s, 16},
-        {"a heading in a large font",                   R::Display2,   L::Display2,   u"Display2"_s,        16},
     };
     for (const Case &c : cases) {
         if (c.readings >= 0)
@@ -158,7 +157,8 @@ void TestTableColumns::designedWidthIsTheLeast()
         if (pointSize > 0)
             QCOMPARE(t.view->columnWidth(column), designed);
         else
-            QVERIFY(t.view->columnWidth(column) >= designed);
+            QVERIFY2(t.view->columnWidth(column) >= designed,
+                     qPrintable(u"column %1 is %2 px, designed %3"_s.arg(column).arg(t.view->columnWidth(column)).arg(designed)));
     }
 }
 

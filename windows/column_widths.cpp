@@ -3,7 +3,6 @@
 #include "platform/twips.h"
 
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -51,10 +50,8 @@ void fitColumns(QTableView *view, const QList<ColumnFit> &columns)
     for (int column = 0; column < columns.size(); ++column) {
         const ColumnFit &fit = columns[column];
         view->setColumnHidden(column, fit.widthTwips == 0);
-        if (fit.widthTwips == 0)
-            continue;
-        const int heading = view->horizontalHeader()->sectionSizeHint(column);
-        view->setColumnWidth(column, std::max(columnPixels(view, fit.widthTwips, fit.widest), heading));
+        if (fit.widthTwips != 0)
+            view->setColumnWidth(column, columnPixels(view, fit.widthTwips, fit.widest));
     }
 }
 

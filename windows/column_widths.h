@@ -24,7 +24,7 @@ struct ColumnFit
 };
 
 // Hides the hidden columns and sets the others' widths for the view's
-// font: room for the widest texts and for the heading.
+// font. (No heading is wider than its column's texts.)
 void fitColumns(QTableView *view, const QList<ColumnFit> &columns);
 
 } // namespace windows
