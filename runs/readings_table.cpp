@@ -2,6 +2,7 @@
 
 #include "runs/recorder.h"
 #include "core/panel_state.h"
+#include "formats/recorded_data.h"
 #include "reading/widest_texts.h"
 
 using namespace Qt::StringLiterals;
