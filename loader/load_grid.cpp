@@ -1,22 +1,41 @@
 #include "loader/load_grid.h"
 
+#include "reading/widest_texts.h"
+
 namespace loader {
 
 namespace {
 constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+// A recorder's file numbers its records in five digits; a file of a day's
+// readings made in one piece runs to seven.
+QStringList widestPoint()
+{
+    return {QStringLiteral("0000000")};
+}
+
+QStringList widestElapsed()
+{
+    return {QStringLiteral("00:00:00")};
+}
+
+QStringList widestTime()
+{
+    return {QStringLiteral("0000/00/00 00:00:00")};
+}
 } // namespace
 
 // clang-format off
 const std::array<LoadColumn, kLoadColumnCount> kLoadColumns = {{
-    // heading        width  alignment
-    {u"Point",          600, kCentred},
-    {u"Time",             0, kLeft},
-    {u"Actual Time",   1800, kCentred},
-    {u"Mode 1",         850, kCentred},
-    {u"Display1",      1500, kCentred},
-    {u"Mode 2",         850, kCentred},
-    {u"Display2",      1500, kCentred},
+    // heading        width  alignment  widest texts
+    {u"Point",          600, kCentred,  widestPoint},
+    {u"Time",             0, kLeft,     widestElapsed},
+    {u"Actual Time",   1800, kCentred,  widestTime},
+    {u"Mode 1",         850, kCentred,  reading::functionCodeTexts1},
+    {u"Display1",      1500, kCentred,  reading::widestReadingTexts},
+    {u"Mode 2",         850, kCentred,  reading::functionCodeTexts2},
+    {u"Display2",      1500, kCentred,  reading::widestReadingTexts},
 }};
 // clang-format on
 

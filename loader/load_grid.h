@@ -13,18 +13,22 @@
 #include "formats/recorded_data_reader.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <array>
 #include <memory>
 
 namespace loader {
 
-// The grid's columns, as data beside the model that shows them.
+// The grid's columns, as data beside the model that shows them. A column
+// is as wide as designed, or wider where the font in use needs it for the
+// widest texts it can show ('0' standing for any digit).
 struct LoadColumn
 {
     const char16_t *heading;
     int widthTwips;  // 0 = hidden
     Qt::Alignment alignment;
+    QStringList (*widest)();
 };
 inline constexpr int kLoadColumnCount = formats::kRecordFieldCount;
 extern const std::array<LoadColumn, kLoadColumnCount> kLoadColumns;

@@ -2,6 +2,8 @@
 
 #include "runs/recorder.h"
 #include "core/panel_state.h"
+#include "formats/recorded_data.h"
+#include "reading/widest_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +13,23 @@ namespace {
 constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
+// RECORD_COUNT starts again after a file's last record, so the point has
+// no more digits than that.
+QStringList widestPoint()
+{
+    return {QString(QString::number(formats::kRecordsPerFile).size(), u'0')};
+}
+
+QStringList widestTime()
+{
+    return {QStringLiteral("0000/00/00-00:00:00")};
+}
+
+QStringList nothing()
+{
+    return {};
+}
+
 // From the ninth reading on, the trend graph's step keeps an empty row
 // below the newest.
 constexpr qint32 kGraphSpareFrom = 9;
@@ -18,14 +37,14 @@ constexpr qint32 kGraphSpareFrom = 9;
 
 // clang-format off
 const std::array<ReadingColumn, kReadingColumns> kReadingColumnTable = {{
-    // heading        width  alignment
-    {u"Point",          600, kCentred},
-    {u"Time",             0, kLeft},     // never written
-    {u"Actual Time",   1700, kCentred},
-    {u"Mode 1",         850, kCentred},
-    {u"Display1",      1400, kCentred},
-    {u"Mode 2",         850, kCentred},
-    {u"Display2",      1400, kCentred},
+    // heading        width  alignment  widest texts
+    {u"Point",          600, kCentred,  widestPoint},
+    {u"Time",             0, kLeft,     nothing},     // never written
+    {u"Actual Time",   1700, kCentred,  widestTime},
+    {u"Mode 1",         850, kCentred,  reading::functionCodeTexts1},
+    {u"Display1",      1400, kCentred,  reading::widestReadingTexts},
+    {u"Mode 2",         850, kCentred,  reading::functionCodeTexts2},
+    {u"Display2",      1400, kCentred,  reading::widestReadingTexts},
 }};
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -33,12 +34,15 @@ struct ReadingRow
     bool filled = false;
 };
 
-// The columns of the grid, as data beside the model that shows them.
+// The columns of the grid, as data beside the model that shows them. A
+// column is as wide as designed, or wider where the font in use needs it
+// for the widest texts it can show ('0' standing for any digit).
 struct ReadingColumn
 {
     const char16_t *heading;
     int widthTwips;  // 0 = hidden
     Qt::Alignment alignment;
+    QStringList (*widest)();
 };
 inline constexpr int kReadingColumns = 7;
 extern const std::array<ReadingColumn, kReadingColumns> kReadingColumnTable;

@@ -188,10 +188,11 @@ void TestLoaderWindow::firstLayout()
         QCOMPARE(plot->xAxis->range(), QCPRange(0, 100));
         QCOMPARE(plot->graph(0)->dataCount(), 0);
     }
-    // Time is hidden; the others have their widths.
+    // Time is hidden; the others have their widths, or more where the
+    // font needs it (tst_table_columns).
     QVERIFY(f.LOAD_Grid->isColumnHidden(1));
     QVERIFY(f.LOAD_Grid->columnWidth(0) >= rt::twipsToPixels(600));
-    QCOMPARE(f.LOAD_Grid->columnWidth(4), rt::twipsToPixels(1500));
+    QVERIFY(f.LOAD_Grid->columnWidth(4) >= rt::twipsToPixels(1500));
     QCOMPARE(f.LOAD_Grid->model()->headerData(6, Qt::Horizontal).toString(), u"Display2"_s);
 }
 

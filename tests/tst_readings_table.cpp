@@ -163,7 +163,8 @@ void TestReadingsTable::windowShowsTheNewestRow()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), u"Form3"_s);
     QVERIFY(form.Grid_DATA->isColumnHidden(ReadingsTableModel::Time));
-    QCOMPARE(form.Grid_DATA->columnWidth(ReadingsTableModel::Point), 40);  // 600 twips
+    // 600 twips at least: wider where this font needs it for "18000".
+    QVERIFY(form.Grid_DATA->columnWidth(ReadingsTableModel::Point) >= 40);
     // 1700 twips at least, and room for the whole date in this font.
     const int dateWidth = form.Grid_DATA->columnWidth(ReadingsTableModel::ActualTime);
     QVERIFY(dateWidth >= 113);

@@ -6,6 +6,7 @@
 #include "platform/huge_pages.h"
 #include "platform/twips.h"
 #include "windows/axis_ticks.h"
+#include "windows/column_widths.h"
 #include "windows/form_place.h"
 
 #include <QCoreApplication>
@@ -253,25 +254,27 @@ void Form_LD::SET_L_Grid()
     QHeaderView *rows = LOAD_Grid->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(LOAD_Grid->fontMetrics().height() + 6);
     LOAD_Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     LOAD_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LOAD_Grid->setWordWrap(false);
-    const QFontMetrics metrics = LOAD_Grid->fontMetrics();
-    for (int column = 0; column < kLoadColumnCount; ++column) {
-        const int width = kLoadColumns[std::size_t(column)].widthTwips;
-        LOAD_Grid->setColumnHidden(column, width == 0);
-        if (width == 0)
-            continue;
-        // The designed width, or more where this font needs it for the
-        // point number or the date.
-        int pixels = rt::twipsToPixels(width);
-        if (column == LoadGridModel::Point)
-            pixels = std::max(pixels, metrics.horizontalAdvance(u"000000"_s) + 12);
-        if (column == LoadGridModel::ActualTime)
-            pixels = std::max(pixels, metrics.horizontalAdvance(u"0000/00/00 00:00:00"_s) + 12);
-        LOAD_Grid->setColumnWidth(column, pixels);
-    }
+    fitGridToFont();
+}
+
+void Form_LD::fitGridToFont()
+{
+    LOAD_Grid->verticalHeader()->setDefaultSectionSize(LOAD_Grid->fontMetrics().height() + 6);
+    QList<windows::ColumnFit> columns;
+    for (const LoadColumn &column : kLoadColumns)
+        columns.append({column.widthTwips, column.widest()});
+    windows::fitColumns(LOAD_Grid, columns);
+}
+
+void Form_LD::changeEvent(QEvent *event)
+{
+    // The table's font follows the window's.
+    if (event->type() == QEvent::FontChange && LOAD_Grid)
+        fitGridToFont();
+    QWidget::changeEvent(event);
 }
 
 void Form_LD::DIS_SHOW_OPT_Click(int index)

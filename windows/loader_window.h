@@ -57,10 +57,13 @@ public:
 protected:
     // The range boxes' key filter.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Form_Load();
     void SET_L_Grid();
+    // Row height and column widths for the font in use.
+    void fitGridToFont();
     void showLoading(bool loading);
     void showPlotting(bool plotting);
     // Open File and the two plots wait while a file loads or a plot runs.

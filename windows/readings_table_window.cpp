@@ -1,14 +1,13 @@
 #include "windows/readings_table_window.h"
 
-#include "platform/twips.h"
 #include "runs/readings_table.h"
+#include "windows/column_widths.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace runs {
 
@@ -40,19 +39,24 @@ void DATA_Form::SET_DATA_GRID()
     Grid_DATA->verticalHeader()->hide();
     Grid_DATA->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid_DATA->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QFontMetrics metrics = Grid_DATA->fontMetrics();
-    Grid_DATA->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
-    for (int column = 0; column < kReadingColumns; ++column) {
-        const int width = kReadingColumnTable[std::size_t(column)].widthTwips;
-        Grid_DATA->setColumnHidden(column, width == 0);
-        if (width == 0)
-            continue;
-        // The designed width, or more where this font needs it for the date.
-        int pixels = rt::twipsToPixels(width);
-        if (column == ReadingsTableModel::ActualTime)
-            pixels = std::max(pixels, metrics.horizontalAdvance(QStringLiteral("0000/00/00-00:00:00")) + 12);
-        Grid_DATA->setColumnWidth(column, pixels);
-    }
+    fitToFont();
+}
+
+void DATA_Form::fitToFont()
+{
+    Grid_DATA->verticalHeader()->setDefaultSectionSize(Grid_DATA->fontMetrics().height() + 6);
+    QList<windows::ColumnFit> columns;
+    for (const ReadingColumn &column : kReadingColumnTable)
+        columns.append({column.widthTwips, column.widest()});
+    windows::fitColumns(Grid_DATA, columns);
+}
+
+void DATA_Form::changeEvent(QEvent *event)
+{
+    // The table's font follows the window's.
+    if (event->type() == QEvent::FontChange && Grid_DATA)
+        fitToFont();
+    QWidget::changeEvent(event);
 }
 
 } // namespace runs

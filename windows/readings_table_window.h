@@ -20,8 +20,13 @@ public:
 
     QTableView *Grid_DATA = nullptr;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void SET_DATA_GRID();
+    // Row height and column widths for the font in use.
+    void fitToFont();
 
     ReadingsTableModel *m_model = nullptr;
 };
