@@ -49,10 +49,10 @@ constexpr FunctionCode kFunctionCodes[] = {
     {u"TEMP:TCO:F F TC_F",    15, {u"1"}},
     {u"4W FRES",              16, {u"100", u"1000", u"10000", u"100000", u"1000000", u"10000000", u"100000000"}},
     {u"DIODE",                17, {u"1"}},
-    {u"TEMP:RTD:C",           18, {u"1"}},
-    {u"TEMP:FRTD:C",          19, {u"1"}},
-    {u"TEMP:RTD:F",           20, {u"1"}},
-    {u"TEMP:FRTD:F",          21, {u"1"}},
+    {u"TEMP:RTD:C RTD_C",     18, {u"1"}},
+    {u"TEMP:FRTD:C FRTD_C",   19, {u"1"}},
+    {u"TEMP:RTD:F RTD_F",     20, {u"1"}},
+    {u"TEMP:FRTD:F FRTD_F",   21, {u"1"}},
 };
 
 const FunctionCode *findFunctionCode(QStringView text)
