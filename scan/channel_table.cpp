@@ -13,6 +13,14 @@ constexpr const char16_t *kBankFunctions[] = {
     u"ACV", u"DCV", u"2W", u"4W", u"DIODE", u"CONTINU", u"Hz", u"P", u"TC_C", u"TC_F",
 };
 constexpr const char16_t *kCurrentFunctions[] = {u"ACI_2A", u"DCI_2A"};
+// The RTD sensors a bank channel may come with from the instrument, after
+// the list's own entries. A channel's list offers them only once the
+// read-back or a set-up file has given it one, so the channel keeps the
+// sensor it was set to rather than turn into a thermocouple; their
+// positions never move, so a set-up file keeps naming the same sensor.
+constexpr const char16_t *kSensorFunctions[] = {u"RTD_C", u"FRTD_C", u"RTD_F", u"FRTD_F"};
+constexpr int kBankFunctionCount = int(std::size(kBankFunctions));
+constexpr int kSensorCount = int(std::size(kSensorFunctions));
 
 // Range lists of the bank channels by function position, lowest range
 // first; a function not in the table has the single entry "No Range".
@@ -58,6 +66,16 @@ int partnerOf(int channel)
 QStringList functionItems(int channel)
 {
     return inBank(channel) ? listOf(kBankFunctions) : listOf(kCurrentFunctions);
+}
+
+QStringList functionItemsWithSensors(int channel)
+{
+    return inBank(channel) ? listOf(kBankFunctions) + listOf(kSensorFunctions) : listOf(kCurrentFunctions);
+}
+
+bool isSensorPosition(int channel, int position)
+{
+    return inBank(channel) && position >= kBankFunctionCount && position < kBankFunctionCount + kSensorCount;
 }
 
 QStringList rangeItems(int channel, int function)
@@ -138,6 +156,10 @@ void ChannelTable::setAuto(int i, bool autoRange)
 bool ChannelTable::selectFunction(int i, int position)
 {
     Change change(*this);
+    // A sensor is offered from the moment it is chosen from code, and
+    // stays offered until the lists are filled anew.
+    if (isSensorPosition(i, position) && position >= row(i).MODE_Comb.items.size())
+        row(i).MODE_Comb.items = functionItemsWithSensors(i);
     if (position < -1 || position >= row(i).MODE_Comb.items.size())
         return false;
     if (change.tooDeep())

@@ -57,6 +57,11 @@ int partnerOf(int channel);
 // The function list of a channel, and the range list of a function position
 // of it (empty for no function).
 QStringList functionItems(int channel);
+// The same list with the RTD sensors a bank channel offers once it has one
+// (RTD_C, FRTD_C, RTD_F, FRTD_F, after the list's own entries; none for
+// 117 and 118), and whether a position is one of them.
+QStringList functionItemsWithSensors(int channel);
+bool isSensorPosition(int channel, int position);
 QStringList rangeItems(int channel, int function);
 
 class ChannelTable : public QObject
@@ -69,7 +74,8 @@ public:
 
     // The user's changes, and the same changes from code. A selection that
     // the list does not have (below -1, or past its end) is refused: false,
-    // and nothing runs. -1 clears the selection.
+    // and nothing runs. -1 clears the selection. A sensor position extends
+    // a bank channel's list by the sensors first.
     void setOn(int i, bool on);
     void setAuto(int i, bool autoRange);
     bool selectFunction(int i, int position);

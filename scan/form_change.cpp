@@ -58,19 +58,19 @@ constexpr ValueRow kAutoRows[] = {
 // Manual range of the functions without a range list, and auto range of
 // frequency, period and temperature.
 constexpr ValueRow kValueRows[] = {
-    {u"ACI_2A DCI_2A",  kAbove,    {u"00.00000", 1,       1,       u" A"}},
-    {u"DIODE",          1.2,       {u"0.000000", 1,       1,       u" V"}},
-    {u"DIODE",          kAbove,    kOpen},
-    {u"CONTINU",        1200,      {u"0000.000", 1,       1,       u" Ohm"}},
-    {u"CONTINU",        kAbove,    kOpen},
-    {u"Hz",             1000,      {u"000.0000", 1,       1,       u" Hz"}},
-    {u"Hz",             1000000,   {u"000.0000", 1,       1000,    u" kHz"}},
-    {u"Hz",             kAbove,    {u"000.0000", 1,       1000000, u" MHZ"}},
-    {u"P",              0.001,     {u"000.0000", 1000000, 1,       u" us"}},
-    {u"P",              1,         {u"000.0000", 1000,    1,       u" ms"}},
-    {u"P",              kAbove,    {u"000.0000", 1,       1,       u" s"}},
-    {u"TC_C C",         kAbove,    {u"0000.000", 1,       1,       u" C"}},
-    {u"TC_F F",         kAbove,    {u"0000.000", 1,       1,       u" F"}},
+    {u"ACI_2A DCI_2A",       kAbove,    {u"00.00000", 1,       1,       u" A"}},
+    {u"DIODE",               1.2,       {u"0.000000", 1,       1,       u" V"}},
+    {u"DIODE",               kAbove,    kOpen},
+    {u"CONTINU",             1200,      {u"0000.000", 1,       1,       u" Ohm"}},
+    {u"CONTINU",             kAbove,    kOpen},
+    {u"Hz",                  1000,      {u"000.0000", 1,       1,       u" Hz"}},
+    {u"Hz",                  1000000,   {u"000.0000", 1,       1000,    u" kHz"}},
+    {u"Hz",                  kAbove,    {u"000.0000", 1,       1000000, u" MHZ"}},
+    {u"P",                   0.001,     {u"000.0000", 1000000, 1,       u" us"}},
+    {u"P",                   1,         {u"000.0000", 1000,    1,       u" ms"}},
+    {u"P",                   kAbove,    {u"000.0000", 1,       1,       u" s"}},
+    {u"TC_C C RTD_C FRTD_C", kAbove,    {u"0000.000", 1,       1,       u" C"}},
+    {u"TC_F F RTD_F FRTD_F", kAbove,    {u"0000.000", 1,       1,       u" F"}},
 };
 
 // Manual range of the functions with a range list, by the range's text; a

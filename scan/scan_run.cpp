@@ -49,10 +49,10 @@ constexpr FunctionCode kFunctionCodes[] = {
     {u"TEMP:TCO:F F TC_F",    15, {u"1"}},
     {u"4W FRES",              16, {u"100", u"1000", u"10000", u"100000", u"1000000", u"10000000", u"100000000"}},
     {u"DIODE",                17, {u"1"}},
-    {u"TEMP:RTD:C",           18, {u"1"}},
-    {u"TEMP:FRTD:C",          19, {u"1"}},
-    {u"TEMP:RTD:F",           20, {u"1"}},
-    {u"TEMP:FRTD:F",          21, {u"1"}},
+    {u"TEMP:RTD:C RTD_C",     18, {u"1"}},
+    {u"TEMP:FRTD:C FRTD_C",   19, {u"1"}},
+    {u"TEMP:RTD:F RTD_F",     20, {u"1"}},
+    {u"TEMP:FRTD:F FRTD_F",   21, {u"1"}},
 };
 
 const FunctionCode *findFunctionCode(QStringView text)
@@ -126,6 +126,28 @@ QList<formats::ScanHeaderChannel> tickedChannels(const ScanControls &c)
     return channels;
 }
 
+// The refusal of a start while a ticked channel has no function (the
+// instrument reported one the lists lack, or the user ticked it and chose
+// none): the instrument would leave it out of the pass, and every reading
+// after it would land one cell early. Empty when every ticked channel has
+// its function.
+QString channelsWithoutFunction(const ScanControls &c)
+{
+    QStringList names;
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelRow &row = c.table.channel(i);
+        if (row.CHN_CHK.checked && row.MODE_Comb.text().isEmpty())
+            names.append(channelName(i));
+    }
+    if (names.isEmpty())
+        return {};
+    if (names.size() == 1)
+        return u"Not started: channel %1 is ticked but has no function; choose its function or untick it."_s
+            .arg(names.first());
+    return u"Not started: channels %1 are ticked but have no function; choose their functions or untick them."_s
+        .arg(names.join(u", "_s));
+}
+
 void startRun(ScanContext &s, RunKind kind)
 {
     ScanControls &c = s.controls;
@@ -140,6 +162,8 @@ void startRun(ScanContext &s, RunKind kind)
     // 001: while the box waits for its answer the scan waits too.
     if (c.nameBoxWaits() || (c.Save_DATA_CHK && p.state.SCAN_NAME.isEmpty()))
         return p.status.append(QString::fromUtf16(kNameBoxWaits));
+    if (const QString refusal = channelsWithoutFunction(c); !refusal.isEmpty())
+        return p.status.append(refusal);
     // The file comes first: a run that cannot save has not started.
     if (c.Save_DATA_CHK) {
         QString why;

@@ -26,12 +26,13 @@ inline constexpr char16_t kNameBoxWaits[] =
 // The start buttons. Refused with one status line while the line's owner
 // refuses the scanner window (a measurement run, a link test, the ending)
 // or while "SAVE DATA" is ticked and its name box waits for its answer
-// (the window greys them then: controlsEnabled), and while the window
-// itself holds the line. A scan data file that cannot be begun, or a
-// channel set-up that fails, leaves the window idle. A run starts on a
-// quiet line: what the instrument still owes from before (a stopped run's
-// end-of-pass line, the rest of its readings) is waited for and dropped
-// first.
+// (the window greys them then: controlsEnabled), while the window itself
+// holds the line, and while a ticked channel has no function (the line
+// names the channels; nothing goes out and no file is begun). A scan data
+// file that cannot be begun, or a channel set-up that fails, leaves the
+// window idle. A run starts on a quiet line: what the instrument still
+// owes from before (a stopped run's end-of-pass line, the rest of its
+// readings) is waited for and dropped first.
 void Scan_BUTT_Click(ScanContext &s);
 void STEP_BUTT_Click(ScanContext &s);
 // Stop acts at once whatever the line does: clicked during a tick's wait it

@@ -29,12 +29,14 @@ constexpr KeywordRow kKeywords[] = {
     {u"CONT",        5},  // CONTINU
     {u"FREQ",        6},  // Hz
     {u"PER",         7},  // P
-    {u"TEMP:TCO:C",  8},  // TC_C: thermocouple and both RTD connections
-    {u"TEMP:RTD:C",  8},
-    {u"TEMP:FRTD:C", 8},
+    {u"TEMP:TCO:C",  8},  // TC_C
     {u"TEMP:TCO:F",  9},  // TC_F
-    {u"TEMP:RTD:F",  9},
-    {u"TEMP:FRTD:F", 9},
+    // The RTD sensors, two- and four-wire: a thermocouple they are not,
+    // and Scan sends back what was read.
+    {u"TEMP:RTD:C",  10}, // RTD_C
+    {u"TEMP:FRTD:C", 11}, // FRTD_C
+    {u"TEMP:RTD:F",  12}, // RTD_F
+    {u"TEMP:FRTD:F", 13}, // FRTD_F
 };
 
 // Range texts as the instrument gives them, by function position. They are

@@ -35,7 +35,8 @@ QString setupProblem(const formats::ScanSetup &setup)
 {
     for (int i = 0; i < kChannelCount; ++i) {
         const formats::ScanChannelSetup &line = setup.channels[std::size_t(i)];
-        const QStringList functions = functionItems(i);
+        // A set-up saved from a channel with an RTD sensor names it.
+        const QStringList functions = functionItemsWithSensors(i);
         if (line.function >= functions.size())
             return u"Line %1: function %2; channel %3 has functions %4, or -1 for none."_s
                 .arg(i + 1)

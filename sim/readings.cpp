@@ -15,6 +15,9 @@ namespace {
 
 constexpr char kNoError[] = "+0,\"No error\"";
 constexpr char kQueueOverflow[] = "-350,\"Queue overflow\"";
+// How far a range reads past its full scale: a 1 V range reads up to
+// 1.200000 V.
+constexpr double kOverRange = 1.2;
 
 // A DC voltage near 1.2 V that drifts slowly, with a little noise on top;
 // the same sequence every run, so tests can rely on it.
@@ -86,17 +89,23 @@ QByteArray Instrument::scanReading(const ScanChannel &c) const
 {
     if (c.overload)
         return kOverloadReading;
+    const ScannerFunction *function = findScannerKeyword(c.function);
+    // The range the channel reads within, if one is in force: the current
+    // channels' own, or the one the set-up fixed.
+    std::optional<double> fullScale;
+    if (function && function->fullScale > 0)
+        fullScale = function->fullScale;
+    else if (const std::optional<double> sent = number(QString::fromLatin1(c.range));
+             function && function->fullScale == kRangeAsSent && !c.autoRange && sent && *sent > 0)
+        fullScale = *sent;
+    double value = function ? function->typical : 0;
     if (c.fixed)
-        return exponentForm(*c.fixed);
-    double value = 0;
-    for (const ScannerFunction &row : scannerFunctions())
-        if (c.function == row.keyword)
-            value = row.typical;
-    // A fixed range reads half its full scale; the functions without a
-    // range list are sent with range "1".
-    const double range = c.range.toDouble();
-    if (!c.autoRange && range > 1)
-        value = range / 2;
+        value = *c.fixed;
+    else if (fullScale && !c.autoRange)
+        value = *fullScale / 2;
+    // A range reads up to 120 % of its full scale; beyond, overload.
+    if (fullScale && std::fabs(value) > *fullScale * kOverRange)
+        return kOverloadReading;
     return exponentForm(value);
 }
 

@@ -155,25 +155,26 @@ constexpr RangeCode kRangeCodes[] = {
 };
 
 // The scanner's function codes. 5 and 6 (the milliamp ranges) have no
-// keyword the program knows and are not modelled.
+// keyword the program knows and are not modelled. The current channels
+// (117, 118) have the one range of 2 A, whatever range the set-up sends.
 constexpr ScannerFunction kScannerFunctions[] = {
-    // code  keyword         typical reading in auto range
-    {1,  "VOLT",         1.2},
-    {2,  "VOLT:AC",      0.5},
-    {3,  "CURR",         0.1},
-    {4,  "CURR:AC",      0.1},
-    {7,  "RES",          1000},
-    {8,  "FREQ",         1000},
-    {9,  "TEMP:TCO:C",   25},
-    {13, "CONT",         10},
-    {14, "PER",          0.001},
-    {15, "TEMP:TCO:F",   77},
-    {16, "FRES",         1000},
-    {17, "DIOD",         0.6},
-    {18, "TEMP:RTD:C",   25},
-    {19, "TEMP:FRTD:C",  25},
-    {20, "TEMP:RTD:F",   77},
-    {21, "TEMP:FRTD:F",  77},
+    // code  keyword         typical (auto)  full scale
+    {1,  "VOLT",         1.2,    kRangeAsSent},
+    {2,  "VOLT:AC",      0.5,    kRangeAsSent},
+    {3,  "CURR",         0.1,    2},
+    {4,  "CURR:AC",      0.1,    2},
+    {7,  "RES",          1000,   kRangeAsSent},
+    {8,  "FREQ",         1000,   kUnranged},
+    {9,  "TEMP:TCO:C",   25,     kUnranged},
+    {13, "CONT",         10,     kUnranged},
+    {14, "PER",          0.001,  kUnranged},
+    {15, "TEMP:TCO:F",   77,     kUnranged},
+    {16, "FRES",         1000,   kRangeAsSent},
+    {17, "DIOD",         0.6,    kUnranged},
+    {18, "TEMP:RTD:C",   25,     kUnranged},
+    {19, "TEMP:FRTD:C",  25,     kUnranged},
+    {20, "TEMP:RTD:F",   77,     kUnranged},
+    {21, "TEMP:FRTD:F",  77,     kUnranged},
 };
 
 } // namespace
@@ -187,6 +188,14 @@ const ScannerFunction *findScannerFunction(int code)
 {
     for (const ScannerFunction &row : kScannerFunctions)
         if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
+const ScannerFunction *findScannerKeyword(QByteArrayView keyword)
+{
+    for (const ScannerFunction &row : kScannerFunctions)
+        if (keyword == QByteArrayView(row.keyword))
             return &row;
     return nullptr;
 }

@@ -50,9 +50,16 @@ struct ScannerFunction
 {
     int code;
     const char *keyword;
-    double typical;  // what a channel of the function reads in auto range
+    double typical;    // what a channel of the function reads in auto range
+    double fullScale;  // kRangeAsSent, kUnranged, or the channel's one range
 };
+// The range "rout:chan" sends is the full scale itself ("0.1" V, "10000"
+// ohms); on a fixed range the channel reads within it.
+inline constexpr double kRangeAsSent = 0;
+// A function without ranges: the range sent ("1") means nothing.
+inline constexpr double kUnranged = -1;
 std::span<const ScannerFunction> scannerFunctions();
 const ScannerFunction *findScannerFunction(int code);
+const ScannerFunction *findScannerKeyword(QByteArrayView keyword);
 
 } // namespace sim

@@ -97,7 +97,8 @@ struct Instrument::StateKeys
     }
 
     // "scanread:105=VALUE": what scanner channel 105 reads: a number, "ol"
-    // for overload, "auto" for a value typical of its function.
+    // for overload, "auto" for a value typical of its function. A number
+    // beyond the range in force reads as overload all the same.
     static bool scanReading(Instrument &in, const Setting &s)
     {
         const std::optional<int> n = scanChannelNumber(s.rest.toLatin1());

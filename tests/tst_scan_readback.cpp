@@ -118,10 +118,19 @@ void TestScanReadback::channels_data()
                                  << QStringList{u"118: on manual ACI_2A Max 2A"_s};
     QTest::newRow("118 anything else is AC") << u"chan118=on,VOLT,10,off"_s
                                              << QStringList{u"118: on manual ACI_2A Max 2A"_s};
+    QTest::newRow("TEMP:TCO:C") << u"chan105=on,TEMP:TCO:C,1,off"_s
+                                << QStringList{u"105: on manual TC_C No Range"_s};
+    // An RTD stays an RTD: no thermocouple the instrument would be set to.
     QTest::newRow("TEMP:RTD:F") << u"chan105=on,TEMP:RTD:F,1,off"_s
-                                << QStringList{u"105: on manual TC_F No Range"_s};
+                                << QStringList{u"105: on manual RTD_F No Range"_s};
     QTest::newRow("TEMP:FRTD:C") << u"chan105=on,TEMP:FRTD:C,1,off"_s
-                                 << QStringList{u"105: on manual TC_C No Range"_s};
+                                 << QStringList{u"105: on manual FRTD_C No Range"_s};
+    QTest::newRow("TEMP:RTD:C, unticked") << u"chan113=off,TEMP:RTD:C,1,on"_s
+                                          << QStringList{u"113: off auto RTD_C* No Range*"_s};
+    QTest::newRow("TEMP:FRTD:F") << u"chan116=on,TEMP:FRTD:F,1,on"_s
+                                 << QStringList{u"116: on auto FRTD_F No Range*"_s};
+    QTest::newRow("no RTD on a current channel") << u"chan117=on,TEMP:RTD:C,1,on"_s
+                                                 << QStringList{u"117: on auto ACI_2A Max 2A*"_s};
     QTest::newRow("range 1E+01 is no 10") << u"chan104=on,VOLT,1E+01,off"_s
                                           << QStringList{u"104: on manual DCV 100 mV"_s};
     QTest::newRow("keywords are compared in their case") << u"chan106=on,volt,10,off"_s

@@ -117,6 +117,9 @@ private Q_SLOTS:
     void refusedWhileTheWindowHoldsTheLine();
     void refusedDuringAMeasurementRun();
     void tableSurvivesARunAndAReopening();
+    void channelWithoutFunctionRefusesTheStart_data();
+    void channelWithoutFunctionRefusesTheStart();
+    void rtdChannelKeepsItsSensor();
     void tableAfterARunIsTheTableBefore_data();
     void tableAfterARunIsTheTableBefore();
     void phaseScopeEndsIdleOnEveryWayOut();
@@ -581,6 +584,108 @@ void TestScanRun::tableSurvivesARunAndAReopening()
         if (!a.S_Auto_CHK.checked)
             QCOMPARE(b.Combo2.text(), a.Combo2.text());
     }
+}
+
+// The instrument reports 102 on a function the lists lack (its milliamp
+// range): read back, 102 stays ticked with no function. Scanned as it was,
+// the instrument left 102 out and 103's reading filled 102's empty cell,
+// formatted as the empty function text, so every reading after it went to
+// that same cell and showed nothing.
+const QString kChannelWithoutFunction
+    = u"chan101=on,VOLT,10,on,chan102=on,DCMA,1,on,chan103=on,RES,10000,off,scanread:101=1.1"_s;
+
+void TestScanRun::channelWithoutFunctionRefusesTheStart_data()
+{
+    QTest::addColumn<bool>("step");
+    QTest::addColumn<QString>("cure");  // what the user does then
+    QTest::newRow("Scan, then 102 unticked") << false << u"untick"_s;
+    QTest::newRow("Step, then 102 on DC volts") << true << u"DCV"_s;
+}
+
+void TestScanRun::channelWithoutFunctionRefusesTheStart()
+{
+    QFETCH(bool, step);
+    QFETCH(QString, cure);
+    Scanner t;
+    QVERIFY(t.f.sim.instrument.setStates(kChannelWithoutFunction));
+    scan::readScannerState(t.f.panel, t.c);
+    QVERIFY(t.c.table.channel(1).CHN_CHK.checked);
+    QCOMPARE(t.c.table.channel(1).MODE_Comb.index, -1);
+    t.c.Count_TEXT = u"3"_s;
+    t.c.Save_DATA_CHK = true;
+    const QStringList tableBefore = tableState(t.c.table);
+    t.sent();
+    t.f.status.clear();
+
+    const auto start = [&] { step ? scan::STEP_BUTT_Click(t.s) : scan::Scan_BUTT_Click(t.s); };
+    start();
+    QCOMPARE(t.f.status.lines(),
+             QStringList{u"Not started: channel 102 is ticked but has no function; choose its function or untick it."_s});
+    QCOMPARE(t.sent(), QStringList());
+    QVERIFY(t.idle());
+    QCOMPARE(tableState(t.c.table), tableBefore);
+    QVERIFY(!QFileInfo::exists(t.dataFile(1)));
+
+    // Two of them are named in one line: 105 ticked by hand, its function
+    // cleared.
+    t.c.table.setOn(4, true);
+    QVERIFY(t.c.table.selectFunction(4, -1));
+    t.f.status.clear();
+    start();
+    QCOMPARE(t.f.status.lines(), QStringList{u"Not started: channels 102, 105 are ticked but have no function; "
+                                             "choose their functions or untick them."_s});
+    QCOMPARE(t.sent(), QStringList());
+    t.c.table.setOn(4, false);
+
+    // Once the user has settled 102, every reading lands under its own
+    // heading, in the grid and in the file.
+    if (cure == u"untick")
+        t.c.table.setOn(1, false);
+    else
+        QVERIFY(t.c.table.selectFunction(1, kDcv));
+    t.c.Count_TEXT = cure == u"untick" ? u"2"_s : u"3"_s;
+    start();
+    const QStringList setup = t.sent();
+    QVERIFY(setup.contains(u"rout:chan 103,7,10000,0\\10"_s));
+    QVERIFY(!setup.contains(u"rout:chan 102,0,1,1\\10"_s));
+    t.tick(!step);
+    QCOMPARE(t.c.Scan_Grid[0].cell(1, 0), u"1.100000 V"_s);
+    QCOMPARE(t.c.Scan_Grid[0].cell(1, 1), cure == u"untick" ? u""_s : u"01.20000 V"_s);
+    QCOMPARE(t.c.Scan_Grid[0].cell(1, 2), u"05.00000 kOhm"_s);
+    const QList<QByteArray> file = fileLines(t.dataFile(1));
+    QCOMPARE(file.size(), 7);
+    QCOMPARE(file.at(6), cure == u"untick"
+                             ? "   1.100000 V,05.00000 kOhm,  2013/05/06-14:22:33,\r"_ba
+                             : "   1.100000 V,   01.20000 V,05.00000 kOhm,  2013/05/06-14:22:33,\r"_ba);
+}
+
+// 105 and 106 hold RTD sensors, which the lists offer no channel: read back
+// they keep their sensor, Scan sends it back as it was, and the readings
+// show in degrees as a thermocouple's do.
+void TestScanRun::rtdChannelKeepsItsSensor()
+{
+    Scanner t;
+    QVERIFY(t.f.sim.instrument.setStates(u"chan105=on,TEMP:RTD:C,1,off,chan106=on,TEMP:FRTD:F,1,on"_s));
+    scan::readScannerState(t.f.panel, t.c);
+    QCOMPARE(t.c.table.channel(4).MODE_Comb.text(), u"RTD_C"_s);
+    QCOMPARE(t.c.table.channel(5).MODE_Comb.text(), u"FRTD_F"_s);
+    QCOMPARE(t.c.table.channel(4).Combo2.items, QStringList{u"No Range"_s});
+    QCOMPARE(t.c.table.channel(0).MODE_Comb.items, scan::functionItems(0));  // the others offer none
+    t.c.Count_TEXT = u"2"_s;
+    t.c.Save_DATA_CHK = true;
+    t.sent();
+    scan::Scan_BUTT_Click(t.s);
+    const QStringList setup = t.sent();
+    QVERIFY(setup.contains(u"rout:chan 105,18,1,0\\10"_s));
+    QVERIFY(setup.contains(u"rout:chan 106,21,1,1\\10"_s));
+    QCOMPARE(t.f.sim.instrument.scanChannel(105).function, QByteArray("TEMP:RTD:C"));
+    QCOMPARE(t.f.sim.instrument.scanChannel(106).function, QByteArray("TEMP:FRTD:F"));
+    t.tick();
+    QCOMPARE(t.c.Scan_Grid[0].cell(1, 4), u"0025.000 C"_s);
+    QCOMPARE(t.c.Scan_Grid[0].cell(1, 5), u"0077.000 F"_s);
+    const QList<QByteArray> file = fileLines(t.dataFile(1));
+    QCOMPARE(file.at(3), "       RTD_C ,      FRTD_F , ,\r");
+    QCOMPARE(file.at(6), "   0025.000 C,   0077.000 F,  2013/05/06-14:22:33,\r");
 }
 
 enum class RunEnd { Natural, StopBetweenPasses, StopWhileIdle, FailedSetup };

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void settingsLineReadsWholeNumbers_data();
     void settingsLineReadsWholeNumbers();
     void lockedPairAndEmptyChannelRoundTrip();
+    void rtdSensorRoundTrips();
     void existingSetupIsReplacedOnlyAfterOk_data();
     void existingSetupIsReplacedOnlyAfterOk();
     void unusableNamesAreRefused_data();
@@ -250,6 +251,40 @@ void TestScanSetup::lockedPairAndEmptyChannelRoundTrip()
     QVERIFY(loaded.controls.table.channel(0).Combo2.items.isEmpty());
 }
 
+// A channel read back on an RTD sensor saves its sensor's position, past
+// the list's own ten; loaded into a window that never saw an RTD, the
+// channel offers and selects the same sensor again.
+void TestScanSetup::rtdSensorRoundTrips()
+{
+    constexpr int kRtdF = 12, kFrtdC = 11;
+    ScanWindowFixture saved;
+    scan::ChannelTable &t = saved.controls.table;
+    t.setOn(4, true);
+    QVERIFY(t.selectFunction(4, kRtdF));
+    QVERIFY(t.selectFunction(12, kFrtdC));  // unticked, auto on
+    t.setAuto(12, true);
+    QVERIFY(!t.selectFunction(16, 10));     // no sensor on a current channel
+    QVERIFY(!t.selectFunction(5, 14));      // nor past the last sensor
+    saved.controls.SSBS_Input_Text = u"rtd"_s;
+    rt::MessageRecorder messages;
+    scan::SSBS_OK_BUTT_Click(saved.context);
+    QCOMPARE(titles(messages.messages()), QStringList{u"Save Ok"_s});
+    const QList<QByteArray> lines = fileBytes(saved.setupPath(u"rtd"_s)).split('\n');
+    QCOMPARE(lines.at(4), QByteArray("1,0,12,0\r"));
+    QCOMPARE(lines.at(12), QByteArray("0,1,11,0\r"));
+
+    ScanWindowFixture loaded;
+    loaded.answerOpenWith(saved.setupPath(u"rtd"_s));
+    messages.clear();
+    scan::File_Open_Ctrl(loaded.context);
+    QCOMPARE(titles(messages.messages()), QStringList{u"Load Ok"_s});
+    QCOMPARE(setupLines(scan::currentSetup(loaded.controls)).mid(0, 18),
+             setupLines(scan::currentSetup(saved.controls)).mid(0, 18));
+    QCOMPARE(loaded.controls.table.channel(4).MODE_Comb.text(), u"RTD_F"_s);
+    QCOMPARE(loaded.controls.table.channel(12).MODE_Comb.text(), u"FRTD_C"_s);
+    QCOMPARE(loaded.controls.table.channel(0).MODE_Comb.items, scan::functionItems(0));
+}
+
 void TestScanSetup::existingSetupIsReplacedOnlyAfterOk_data()
 {
     QTest::addColumn<bool>("ok");
@@ -336,6 +371,8 @@ void TestScanSetup::malformedFilesChangeNothing_data()
     QTest::newRow("three fields") << goldenWithLine(5, "0,1,2") << u"Line 5"_s;
     QTest::newRow("five fields") << goldenWithLine(6, "1,0,4,0,0") << u"Line 6"_s;
     QTest::newRow("function 9 on channel 117") << goldenWithLine(17, "1,1,9,0") << u"Line 17"_s;
+    QTest::newRow("no sensor on channel 117") << goldenWithLine(17, "1,1,10,0") << u"Line 17"_s;
+    QTest::newRow("past the last sensor") << goldenWithLine(5, "1,0,14,0") << u"Line 5"_s;
     QTest::newRow("x,1,0,0") << goldenWithLine(2, "x,1,0,0") << u"Line 2"_s;
     QTest::newRow("on box 2") << goldenWithLine(3, "2,0,3,2") << u"Line 3"_s;
     QTest::newRow("range past the 4W list") << goldenWithLine(11, "0,1,3,7") << u"Line 11"_s;

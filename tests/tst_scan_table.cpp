@@ -266,6 +266,8 @@ void TestScanTable::refusedSelectionsChangeNothing()
     QVERIFY(!t.table.selectFunction(indexOf(117), 2));  // 117 has two functions
     QVERIFY(!t.table.selectRange(indexOf(117), 0));     // no function: no ranges yet
     QVERIFY(!t.table.selectFunction(indexOf(101), -2));
+    QVERIFY(!t.table.selectFunction(indexOf(101), 14));  // past the RTD sensors
+    QCOMPARE(t.table.channel(indexOf(101)).MODE_Comb.items, scan::functionItems(indexOf(101)));
     QCOMPARE(describeAll(t.table), before);
 
     // -1 is no selection: the range list empties with it.

@@ -33,6 +33,8 @@ private slots:
     void eachStateLineHasItsTerminator();
     void rejected_data();
     void rejected();
+    void readingsStayWithinTheRange_data();
+    void readingsStayWithinTheRange();
 };
 
 void TestSimScanner::replies_data()
@@ -141,6 +143,56 @@ void TestSimScanner::rejected()
     QVERIFY(!why.isEmpty());
     // Nothing half-set: channel 101 is as it started.
     QCOMPARE(answerTo(in, "rout:chan? 101"), QByteArrayList{"101,VOLT,10,ON"});
+}
+
+// One channel in the scan, one reading a pass: a fixed range reads half its
+// full scale, the current channels within their 2 A, auto range a value
+// typical of the function; a value beyond 120 % of the range in force
+// reads as overload.
+void TestSimScanner::readingsStayWithinTheRange_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QByteArray>("reading");
+
+    const QByteArray overload("+9.90000000E+37");
+    const struct
+    {
+        const char *name;
+        QString state;
+        QByteArray reading;
+    } rows[] = {
+        {"DCV 100 mV",                 u"chan101=on,VOLT,0.1,off"_s,         "+5.000000E-02"},
+        {"ACV 100 mV",                 u"chan101=on,VOLT:AC,0.1,off"_s,      "+5.000000E-02"},
+        {"DCV 1 V",                    u"chan101=on,VOLT,1,off"_s,           "+5.000000E-01"},
+        {"ACV 1 V",                    u"chan101=on,VOLT:AC,1,off"_s,        "+5.000000E-01"},
+        {"DCV 1000 V",                 u"chan101=on,VOLT,1000,off"_s,        "+5.000000E+02"},
+        {"ACV 750 V",                  u"chan101=on,VOLT:AC,750,off"_s,      "+3.750000E+02"},
+        {"2W 100 ohms",                u"chan101=on,RES,100,off"_s,          "+5.000000E+01"},
+        {"4W 100 M",                   u"chan103=on,FRES,100000000,off"_s,   "+5.000000E+07"},
+        {"DCI on Max 2A",              u"chan117=on,CURR,10,off"_s,          "+1.000000E+00"},
+        {"ACI on Max 2A",              u"chan118=on,CURR:AC,10,off"_s,       "+1.000000E+00"},
+        {"ACI auto reads typical",     u"chan118=on,CURR:AC,10,on"_s,        "+1.000000E-01"},
+        {"DCV auto reads typical",     u"chan101=on,VOLT,0.1,on"_s,          "+1.200000E+00"},
+        {"thermocouple has no range",  u"chan101=on,TEMP:TCO:C,1,off"_s,     "+2.500000E+01"},
+        {"RTD has no range",           u"chan101=on,TEMP:FRTD:F,1,off"_s,    "+7.700000E+01"},
+        {"a test's value within 120 %", u"chan101=on,VOLT,1,off,scanread:101=1.2"_s, "+1.200000E+00"},
+        {"a test's value beyond",      u"chan101=on,VOLT,1,off,scanread:101=1.21"_s, overload},
+        {"negative beyond 100 mV",     u"chan101=on,VOLT,0.1,off,scanread:101=-0.13"_s, overload},
+        {"auto range takes it",        u"chan101=on,VOLT,0.1,on,scanread:101=5"_s, "+5.000000E+00"},
+        {"5 A beyond Max 2A, auto too", u"chan117=on,CURR,10,on,scanread:117=5"_s, overload},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.state + u",scancount=1"_s << row.reading;
+}
+
+void TestSimScanner::readingsStayWithinTheRange()
+{
+    QFETCH(QString, state);
+    QFETCH(QByteArray, reading);
+    sim::Instrument in;
+    QString why;
+    QVERIFY2(in.setStates(state, &why), qPrintable(why));
+    QCOMPARE(answerTo(in, "fetc?"), QByteArrayList{reading});
 }
 
 QTEST_GUILESS_MAIN(TestSimScanner)
