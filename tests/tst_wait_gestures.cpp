@@ -11,7 +11,9 @@
 //   window comes forward, the focus stays, and its release clicks nothing.
 // - Input held by a wait reaches its control after the wait, in the order
 //   it came; what the wait hears acts inside it. None of it reaches a window
-//   a modal box has come up over, one that input held before it opened too.
+//   a modal box has come up over, one that input held before it opened too,
+//   and a held click reaches the control it was made on or nothing: never
+//   what a held drag, or the program, put under its place meanwhile.
 // - A wheel inside a wait is refused as a press is, and ends no earlier
 //   gesture; a refused press whose release never comes here ends at the next
 //   press of its key or button.
