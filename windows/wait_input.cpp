@@ -293,10 +293,11 @@ private:
     // rule: what the window system gives the windows is held whole, as it
     // holds it itself in such a wait, and the windows get it after the
     // wait, in order, as if it came then (so it is judged then too). The
-    // main window's close acts at once; any other window's close, in every
-    // wait, waits with the input. What the program makes of a key stroke at
-    // once (a shortcut, an input method's text) is held at the object it
-    // goes to.
+    // main window's close and a click on Quit act at once; any other
+    // window's close, in every wait, waits with the input. What the program
+    // makes of a key stroke at once (a shortcut, an input method's text) is
+    // held at the object it goes to. Once the program ends nothing is held:
+    // it is dropped as it comes. A press keeps the control it was made on.
     bool heldForTheWindowSystem(QObject *watched, const QEvent *event)
     {
         if (!m_mainWindow || !m_link.isWaiting())
