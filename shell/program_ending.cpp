@@ -25,7 +25,7 @@ void ProgramEnding::ask()
     // The start-up goes no further: the lamp test's ticks, and the
     // identification they lead to, do not come.
     p.timers.Timer1.setEnabled(false);
-    for (const std::function<void()> *letGo : {&m_letGo.run, &m_letGo.scanner, &m_letGo.boxes}) {
+    for (const std::function<void()> *letGo : {&m_letGo.input, &m_letGo.run, &m_letGo.scanner, &m_letGo.boxes}) {
         if (*letGo)
             (*letGo)();
     }

@@ -8,7 +8,8 @@
 // stands and has whoever holds the line let go of it: a run ends with the
 // readings in hand, a scan as Stop ends it, a read-back as Quit ends it, the
 // identification at once (the owner refuses its next query), a box that is
-// up closes, a load in the loader is cancelled. Then the wait on the
+// up closes, a load in the loader is cancelled, and the user's input that a
+// wait holds is dropped, never to come. Then the wait on the
 // instrument under way, if any, gives up at once, and so does every later
 // one: no reply is waited for any more. From then on only the holders' own
 // closing commands and the ending's go out. When the owner says the line is
@@ -35,6 +36,7 @@ public:
         std::function<void()> run;      // the START key's run
         std::function<void()> scanner;  // the scanner window's scan or read-back
         std::function<void()> boxes;    // every box that waits for the user
+        std::function<void()> input;    // the user's input a wait holds: dropped
     };
 
     ProgramEnding(Panel &p, LetGo letGo, QObject *parent = nullptr);

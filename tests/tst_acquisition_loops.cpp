@@ -480,7 +480,7 @@ void TestAcquisitionLoops::endingInsideAWaitIsNoFault()
         QVERIFY(t.f.sim.instrument.setStates(states));
     if (faults.silentAfter > 0)
         shortBounds(t, 300ms);
-    shell::ProgramEnding ending(t.f.panel, {.run = [&t] { runs::programEnding(t.run); }, .scanner = {}, .boxes = {}});
+    shell::ProgramEnding ending(t.f.panel, {.run = [&t] { runs::programEnding(t.run); }, .scanner = {}, .boxes = {}, .input = {}});
     const QRegularExpression told(faultLine);
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {

@@ -11,7 +11,9 @@
 //   window comes forward, the focus stays, and its release clicks nothing.
 // - Input held by a wait reaches its control after the wait, in the order
 //   it came; what the wait hears acts inside it. None of it reaches a window
-//   a modal box has come up over, one that input held before it opened too.
+//   a modal box has come up over, one that input held before it opened too,
+//   and a held click reaches the control it was made on or nothing: never
+//   what a held drag, or the program, put under its place meanwhile.
 // - A wheel inside a wait is refused as a press is, and ends no earlier
 //   gesture; a refused press whose release never comes here ends at the next
 //   press of its key or button.
@@ -39,6 +41,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -205,6 +208,8 @@ private Q_SLOTS:
     void inputHeldForAWindowUnderABoxIsDropped();
     void clicksHeldInOneWaitLandWhereTheyWereMade();
     void clickHeldBehindABoxItsOwnInputOpened();
+    void heldClickWhoseControlMovedReachesNothing_data();
+    void heldClickWhoseControlMovedReachesNothing();
 };
 
 void TestWaitGestures::buttonPressedBeforeAWaitClicksAfterIt_data()
@@ -800,6 +805,97 @@ void TestWaitGestures::clickHeldBehindABoxItsOwnInputOpened()
     QTest::qWait(200);
     QCOMPARE(clears.count(), 0);
     QCOMPARE(p.panel().controls.START_IMG, u"START_BUTT1.BMP"_s);
+}
+
+// What happens inside the wait, between the click on Target and its
+// delivery.
+enum class Meanwhile { Nothing, DragOver, DragAside, MovedAway, Hidden };
+Q_DECLARE_METATYPE(Meanwhile)
+
+void TestWaitGestures::heldClickWhoseControlMovedReachesNothing_data()
+{
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<bool>("targetClicks");
+    QTest::newRow("nothing: it clicks") << Meanwhile::Nothing << true;
+    QTest::newRow("a held drag moves a window aside of it: it clicks") << Meanwhile::DragAside << true;
+    QTest::newRow("a held drag moves a window over it") << Meanwhile::DragOver << false;
+    QTest::newRow("its control moved away") << Meanwhile::MovedAway << false;
+    QTest::newRow("its control hidden") << Meanwhile::Hidden << false;
+}
+
+// Two windows in a work area: one holding Panel, one holding Target over a
+// button Beneath. Inside a plain wait the user clicks Target - after dragging
+// the other window by its title bar, or while the program moves or hides
+// Target. Delivered after the wait, the click reaches Target if it is still
+// where it was clicked, and nothing at all otherwise: never the button that
+// lies there now.
+void TestWaitGestures::heldClickWhoseControlMovedReachesNothing()
+{
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(bool, targetClicks);
+    SimLink sim({.delayMs = 200});
+    QVERIFY(sim.open());
+    QWidget main;
+    main.resize(400, 400);
+    auto *area = new QMdiArea(&main);
+    area->setGeometry(main.rect());
+    auto *panel = new QPushButton(u"Panel"_s);
+    QMdiSubWindow *panelWindow = area->addSubWindow(panel);
+    panelWindow->setGeometry(0, 0, 240, 160);
+    auto *holder = new QWidget;
+    auto *beneath = new QPushButton(u"Beneath"_s, holder);
+    auto *target = new QPushButton(u"Target"_s, holder);
+    beneath->setGeometry(10, 10, 100, 40);
+    target->setGeometry(10, 10, 100, 40);
+    QMdiSubWindow *targetWindow = area->addSubWindow(holder);
+    targetWindow->setGeometry(0, 200, 240, 160);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QSignalSpy targets(target, &QPushButton::clicked);
+    QSignalSpy others(panel, &QPushButton::clicked);
+    QSignalSpy beneaths(beneath, &QPushButton::clicked);
+    const windows::CloseHeardInWaits rule(sim.link, main);
+
+    // The title bar's middle; the drag takes the window so far down that
+    // Panel lies over Target, or 250 right, clear of it.
+    const QPoint title(panelWindow->width() / 2,
+                       panelWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, panelWindow) / 2);
+    QWidget *viewport = area->viewport();
+    const QPoint clicked = target->mapTo(viewport, target->rect().center());
+    const QPoint by = meanwhile == Meanwhile::DragOver ? clicked - panel->mapTo(viewport, panel->rect().center())
+                                                       : QPoint(250, 0);
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (meanwhile == Meanwhile::DragOver || meanwhile == Meanwhile::DragAside) {
+            User::press(panelWindow, title);
+            User::move(panelWindow, title + by / 2);
+            User::move(panelWindow, title + by);
+            User::release(panelWindow, title + by);
+        }
+        User::press(target);
+        User::release(target);
+        if (meanwhile == Meanwhile::MovedAway)
+            target->move(130, 10);
+        if (meanwhile == Meanwhile::Hidden)
+            target->hide();
+    });
+    QVERIFY(sim.link.Write(u"*idn?\\10"_s));
+    user.start(50);
+    QVERIFY2(sim.link.Read().has_value(), qPrintable(sim.link.lastErrorText()));
+    QVERIFY(!user.isActive());
+    QCOMPARE(targets.count(), 0);
+
+    // The drag itself comes, its press on a title bar nothing moved.
+    if (meanwhile == Meanwhile::DragOver || meanwhile == Meanwhile::DragAside)
+        QTRY_VERIFY(panelWindow->pos() != QPoint(0, 0));
+    QCOMPARE(panel->rect().contains(panel->mapFrom(viewport, clicked)), meanwhile == Meanwhile::DragOver);
+    QTest::qWait(50);
+    QCOMPARE(targets.count(), targetClicks ? 1 : 0);
+    QCOMPARE(others.count(), 0);
+    QCOMPARE(beneaths.count(), 0);
+    for (QPushButton *button : {target, panel, beneath})
+        QVERIFY(!button->isDown());
 }
 
 QTEST_MAIN(TestWaitGestures)

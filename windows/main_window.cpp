@@ -229,13 +229,18 @@ void MDImain::MDIForm_Load()
                                       if (m_scan)
                                           scan::letGoForProgramEnd(m_scan->context());
                                   },
-                                  .boxes = [this] { closeBoxes(); }},
+                                  .boxes = [this] { closeBoxes(); },
+                                  .input = [this] {
+                                      if (m_closeHeard)
+                                          m_closeHeard->dropHeld();
+                                  }},
                                  this);
     connect(m_ending, &ProgramEnding::ended, this, &MDImain::endingOver);
-    // A close in the middle of a wait (a reading the filter takes seconds
-    // over, a silent line) ends the program at once; the rest of the user's
-    // input inside a wait comes after it.
-    m_closeHeard = std::make_unique<windows::CloseHeardInWaits>(m_panel.link, *this);
+    // A close or Quit in the middle of a wait (a reading the filter takes
+    // seconds over, a silent line) ends the program at once; the rest of the
+    // user's input inside a wait comes after the wait, or not at all once
+    // the program ends.
+    m_closeHeard = std::make_unique<windows::CloseHeardInWaits>(m_panel.link, *this, m_quit->Quit_BUTT);
     // The status window's Quit ends the program as a signal does.
     connect(m_quit, &QUIT_Form::quitClicked, this, &MDImain::endProgram);
     connect(m_quit, &QUIT_Form::frontPanelWanted, this, [this] { bringForward(m_show); });

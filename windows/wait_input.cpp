@@ -185,7 +185,20 @@ public:
     }
 
     void push(WaitInput input) { m_rules.push_back(std::move(input)); }
-    void hearClose(const QWidget *mainWindow) { m_mainWindow = mainWindow; }
+    void hearClose(const QWidget *mainWindow, const QObject *quit)
+    {
+        m_mainWindow = mainWindow;
+        m_quit = quit;
+        m_passingButtons = {};
+        m_dropping = false;
+    }
+    // The program ends: what is held goes, and what the waits still to come
+    // would hold goes too, as it comes.
+    void dropHeld()
+    {
+        m_held.clear();
+        m_dropping = true;
+    }
     void keepBack(std::function<bool(const QObject *, QPoint)> refuses) { m_keepBack = std::move(refuses); }
     void keepBackWheel(std::function<bool(const QObject *)> refuses) { m_keepBackWheel = std::move(refuses); }
     void pop() { m_rules.pop_back(); }
@@ -280,10 +293,11 @@ private:
     // rule: what the window system gives the windows is held whole, as it
     // holds it itself in such a wait, and the windows get it after the
     // wait, in order, as if it came then (so it is judged then too). The
-    // main window's close acts at once; any other window's close, in every
-    // wait, waits with the input. What the program makes of a key stroke at
-    // once (a shortcut, an input method's text) is held at the object it
-    // goes to.
+    // main window's close and a click on Quit act at once; any other
+    // window's close, in every wait, waits with the input. What the program
+    // makes of a key stroke at once (a shortcut, an input method's text) is
+    // held at the object it goes to. Once the program ends nothing is held:
+    // it is dropped as it comes. A press keeps the control it was made on.
     bool heldForTheWindowSystem(QObject *watched, const QEvent *event)
     {
         if (!m_mainWindow || !m_link.isWaiting())
@@ -296,15 +310,48 @@ private:
             return false;
         } else if (!watched->isWindowType() && type != QEvent::Shortcut && type != QEvent::InputMethod) {
             return false;
+        } else if (watched->isWindowType() && toQuit(watched, event)) {
+            return false;
         }
+        if (m_dropping)
+            return true;
         // A double click's second press reaches no control; its double click
         // does.
         if (type == QEvent::MouseButtonDblClick && !m_held.empty() && m_held.back().asTheWindowSystem
             && m_held.back().type == QEvent::MouseButtonPress && m_held.back().target == watched)
             m_held.pop_back();
-        m_held.push_back({watched, type, maker(event), true});
+        Held held{watched, type, maker(event), true};
+        if (isMousePress(type) && watched->isWindowType())
+            held.aimedAt = Aim::under(watched, static_cast<const QMouseEvent *>(event)->position());
+        m_held.push_back(std::move(held));
         postDelivery();
         return true;
+    }
+
+    // The status window's Quit means what the main window's close means, and
+    // acts inside the wait as the close does: a click on it, press, moves and
+    // release, reaches it at once. Whatever the user did before it and held
+    // here is dropped by the ending it asks.
+    bool toQuit(QObject *window, const QEvent *event)
+    {
+        const QEvent::Type type = event->type();
+        if (!isMousePress(type) && !isMouseRelease(type) && !isMouseMove(type))
+            return false;
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (isMousePress(type)) {
+            m_passingButtons &= ~mouse->button();
+            if (!m_quit || controlUnder(window, mouse->position()) != m_quit)
+                return false;
+            m_passingButtons |= mouse->button();
+            return true;
+        }
+        if (isMouseRelease(type)) {
+            if (!(m_passingButtons & mouse->button()))
+                return false;
+            m_passingButtons &= ~mouse->button();
+            return true;
+        }
+        return mouse->buttons() != Qt::NoButton && (mouse->buttons() & ~m_passingButtons) == Qt::NoButton;
     }
 
     // A press on a control that refuses it for the moment, and its release,
@@ -516,6 +563,8 @@ private:
 
     void hold(QObject *target, const QEvent *event)
     {
+        if (m_dropping)
+            return;
         m_held.push_back({target, event->type(), maker(event)});
         postDelivery();
     }
@@ -575,36 +624,91 @@ private:
         --m_delivering;
     }
 
+    // The control a press was made on, and where it stood in its window then.
+    struct Aim
+    {
+        QPointer<QObject> control;
+        QPoint at;
+
+        static Aim under(QObject *window, QPointF at)
+        {
+            QWidget *widget = widgetUnder(window, at);
+            if (!widget)
+                return {window, {}};
+            return {widget, widget->mapTo(widget->window(), QPoint(0, 0))};
+        }
+        bool operator==(const Aim &) const = default;
+    };
+
     struct Held
     {
         QPointer<QObject> target;
         QEvent::Type type;
         std::function<std::unique_ptr<QEvent>()> make;
         bool asTheWindowSystem = false;  // held whole under the main window's rule
+        Aim aimedAt = {};  // of a press on a window
     };
 
     // Input held for the window system comes as it would have come now: to a
-    // window under a modal box it does not come at all. A copied event keeps
-    // its spontaneity; a window hands a press made anew to its control as
-    // one, which gives the focus to what it lands on.
-    static void deliver(const Held &held)
+    // window under a modal box it does not come at all. A press comes to the
+    // control it was made on, at the same place, or not at all: where a
+    // window moved over it (a drag held before it), a box or a control came
+    // up in its place, or the control went or moved, whatever lies there now
+    // is not what the user clicked. Such a press is dropped with the rest of
+    // its gesture, its moves and its release, as a refused press is. A
+    // copied event keeps its spontaneity; a window hands a press made anew
+    // to its control as one, which gives the focus to what it lands on.
+    void deliver(const Held &held)
     {
         const std::unique_ptr<QEvent> event = held.make();
         if (!held.asTheWindowSystem) {
             QCoreApplication::sendEvent(held.target, event.get());
             return;
         }
-        if (blockedByModalBox(widgetOf(held.target)))
+        if (restOfADroppedGesture(event.get()))
             return;
+        const bool astray = isMousePress(held.type) && held.target->isWindowType()
+                            && !(Aim::under(held.target, static_cast<const QMouseEvent *>(event.get())->position())
+                                 == held.aimedAt);
+        if (astray || blockedByModalBox(widgetOf(held.target))) {
+            if (isMousePress(held.type))
+                m_droppedButtons |= static_cast<const QMouseEvent *>(event.get())->button();
+            return;
+        }
         if (event->spontaneous())
             QCoreApplication::instance()->notify(held.target, event.get());
         else
             QCoreApplication::sendEvent(held.target, event.get());
     }
 
+    // The moves and the release of a held press that was dropped.
+    bool restOfADroppedGesture(const QEvent *event)
+    {
+        const QEvent::Type type = event->type();
+        if (!isMousePress(type) && !isMouseRelease(type) && !isMouseMove(type))
+            return false;
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (isMousePress(type)) {
+            m_droppedButtons &= ~mouse->button();
+            return false;
+        }
+        if (isMouseRelease(type)) {
+            if (!(m_droppedButtons & mouse->button()))
+                return false;
+            m_droppedButtons &= ~mouse->button();
+            return true;
+        }
+        const Qt::MouseButtons down = mouse->buttons();
+        return down != Qt::NoButton && (down & ~m_droppedButtons) == Qt::NoButton;
+    }
+
     shell::DmmLink &m_link;
     std::vector<WaitInput> m_rules;  // innermost last
     QPointer<const QWidget> m_mainWindow;  // whose close acts inside every wait
+    QPointer<const QObject> m_quit;  // the control that acts as the close does
+    Qt::MouseButtons m_passingButtons;  // down on it inside a wait
+    Qt::MouseButtons m_droppedButtons;  // of held presses dropped as delivered
+    bool m_dropping = false;  // the program ends: nothing more is held
     std::function<bool(const QObject *, QPoint)> m_keepBack;
     std::function<bool(const QObject *)> m_keepBackWheel;
     QPointer<QWidget> m_keptBackControl;
@@ -628,13 +732,15 @@ InputDuringWaits::InputDuringWaits(shell::DmmLink &link, WaitInput input)
 
 InputDuringWaits::~InputDuringWaits() { m_filter.pop(); }
 
-CloseHeardInWaits::CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow)
+CloseHeardInWaits::CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow, const QObject *quit)
     : m_events(link), m_filter(WaitInputFilter::of(link))
 {
-    m_filter.hearClose(&mainWindow);
+    m_filter.hearClose(&mainWindow, quit);
 }
 
-CloseHeardInWaits::~CloseHeardInWaits() { m_filter.hearClose(nullptr); }
+CloseHeardInWaits::~CloseHeardInWaits() { m_filter.hearClose(nullptr, nullptr); }
+
+void CloseHeardInWaits::dropHeld() { m_filter.dropHeld(); }
 
 void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses)
 {

@@ -68,22 +68,31 @@ private:
 
 // For the main window's whole life: every wait on the instrument runs every
 // event, so that the window manager's close of the main window (its title
-// bar's close, alt+F4) is heard inside the wait, and the ending it asks
+// bar's close, alt+F4) and a click on `quit` (the status window's Quit,
+// which means the same) are heard inside the wait, and the ending they ask
 // cuts the wait short. Input no InputDuringWaits judges - a press, a key, a
 // turn of the wheel, a shortcut, a context menu - and the close of any other
 // window are held, as the window system holds them in such a wait: they
 // reach their windows once the wait is over, in the order they came, and
 // not at all when a modal box has come up over their window meanwhile - a
 // box that held input before them opened as it was delivered too, so a
-// click made before the box never acts after it. Nothing the user does but
-// the main window's close acts inside such a wait.
+// click made before the box never acts after it. A held press reaches the
+// control it was made on, where it stood then, or nothing: when something
+// else lies under its place by then (a window a held drag moved, a control
+// moved or hidden), the press, its moves and its release are dropped. A
+// drag of a window's title bar goes by the same rule. Nothing the user does
+// but the main window's close and Quit acts inside such a wait.
 class CloseHeardInWaits
 {
 public:
-    CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow);
+    CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWindow, const QObject *quit = nullptr);
     ~CloseHeardInWaits();
     CloseHeardInWaits(const CloseHeardInWaits &) = delete;
     CloseHeardInWaits &operator=(const CloseHeardInWaits &) = delete;
+
+    // The program ends: the input held is never delivered, and none is held
+    // from now on in any wait (what a wait would hold is dropped).
+    void dropHeld();
 
 private:
     shell::DmmLink::AllEventsInWaits m_events;
