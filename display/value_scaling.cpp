@@ -71,11 +71,8 @@ const ScaleRow *findScaleRow(double magnitude, int displayNo)
                 return &row;
             continue;
         }
-        if (!(magnitude < row.bound))
-            continue;
         const Shown &shown = shownOn(row, displayNo);
-        const QString text = rt::pattern(magnitude * row.mul / row.div, QStringView(shown.pattern));
-        if (!reachesBound(text, row.bound * row.mul / row.div, shown.decimals))
+        if (rowHolds(magnitude, row.bound, row.mul, row.div, shown.pattern, shown.decimals))
             return &row;
     }
     return nullptr;  // overload
@@ -167,6 +164,15 @@ bool reachesBound(QStringView shown, double bound, int decimals)
 {
     const std::optional<double> value = rt::toNumber(shown);
     return value && std::fabs(*value) >= bound - 0.5 * std::pow(10.0, -decimals);
+}
+
+bool rowHolds(double magnitude, double bound, double mul, double div, QStringView pattern, int decimals)
+{
+    if (!(magnitude < bound))
+        return false;
+    if (std::isinf(bound))
+        return true;
+    return !reachesBound(rt::pattern(magnitude * mul / div, pattern), bound * mul / div, decimals);
 }
 
 bool CHK_READ_RANGE(Panel &p, QString &CHK_READ_NUM)

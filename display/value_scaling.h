@@ -27,6 +27,12 @@ namespace display {
 // exactly 120 in a double).
 bool reachesBound(QStringView shown, double bound, int decimals);
 
+// Whether a row of a table of decades shows `magnitude`: below the row's
+// `bound` (in the value's unit), and still below it once scaled by
+// mul / div and rounded to the row's `pattern`. An endless bound (the last
+// row, for any size) takes every magnitude but NaN.
+bool rowHolds(double magnitude, double bound, double mul, double div, QStringView pattern, int decimals);
+
 // CHK_READ_NUM holds the value ("-1.23456E-03", "0.5"); on return it holds
 // the text drawn (the value scaled and formatted, "-01.23456"), or the text
 // as it came over an overload. The unit lamp follows MODE1, except for the

@@ -196,15 +196,9 @@ const FamilyRow *findFamily(std::span<const FamilyRow> families, const QString &
 // The first row whose digits hold the magnitude once rounded to them.
 const UnitRow *findRow(std::span<const UnitRow> rows, double magnitude)
 {
-    for (const UnitRow &row : rows) {
-        if (!(magnitude < row.bound))
-            continue;
-        if (row.bound == kAnySize)
+    for (const UnitRow &row : rows)
+        if (rowHolds(magnitude, row.bound, row.mul, row.div, row.pattern, row.decimals))
             return &row;
-        const QString text = rt::pattern(magnitude * row.mul / row.div, QStringView(row.pattern));
-        if (!reachesBound(text, row.bound * row.mul / row.div, row.decimals))
-            return &row;
-    }
     return nullptr;
 }
 

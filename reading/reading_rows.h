@@ -66,11 +66,7 @@ const Row &rowShowing(std::span<const Row> rows, double magnitude, Serves serves
                 return row;
             continue;
         }
-        if (!(magnitude < row.bound))
-            continue;
-        if (row.bound == kOtherwise
-            || !display::reachesBound(scaled(magnitude, row.mul, row.div, row.shown),
-                                      row.bound * row.mul / row.div, row.shown.decimals))
+        if (display::rowHolds(magnitude, row.bound, row.mul, row.div, row.shown.pattern, row.shown.decimals))
             return row;
     }
     return rows.back();
