@@ -204,6 +204,19 @@ UnitFamily displayFamily(int display, QStringView function, QStringView lastMode
     return math ? math->family : None;
 }
 
+bool unitFollowsMode1(int display, QStringView function)
+{
+    const FamilyRow *row = findRow(kFamilyRows, function, &FamilyRow::function);
+    return display == 2 && row && row->display2ByMode1;
+}
+
+Prefix graphPrefix(UnitFamily family, float largest)
+{
+    if (family == C || family == F)
+        return Prefix::None;
+    return prefixBySize(largest);
+}
+
 Prefix prefixBySize(float largest)
 {
     // The comparison is made in double precision, as the bounds are written.

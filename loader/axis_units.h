@@ -39,8 +39,17 @@ enum class Prefix { Mega, Kilo, None, Milli, Micro };
 // are compared exactly: "DIODE" and "dcv" are no function here.
 UnitFamily displayFamily(int display, QStringView function, QStringView lastMode1);
 
+// Whether a reading of `display` in `function` takes its unit from the
+// "Mode 1" text beside it: display 2 in a math function.
+bool unitFollowsMode1(int display, QStringView function);
+
 // The prefix for values whose largest magnitude is `largest`.
 Prefix prefixBySize(float largest);
+
+// The prefix of a loader graph's axis in `family`: by size, except for
+// temperatures, which are drawn in degrees whatever their size ("0.5 F",
+// never "500 mF").
+Prefix graphPrefix(UnitFamily family, float largest);
 
 // One of the 45 scaled formats; none for UnitFamily::None.
 std::optional<QString> scaledFormat(UnitFamily family, Prefix prefix);

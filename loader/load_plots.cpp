@@ -7,6 +7,7 @@
 #include "platform/huge_pages.h"
 #include "platform/runtime.h"
 #include "platform/thread_priority.h"
+#include "reading/reading_rows.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -45,7 +46,6 @@ struct PlotInput
     PlotKind kind = PlotKind::WholeFile;
     int firstRow = 1;  // the grid rows plotted
     int lastRow = 0;
-    int captionRow = 0;  // names the functions, picks the first formats
     qint32 step = 0;     // LD_POINT_STEP
     double start = 0;    // Plot Range: the X of its first row
     int slice = 1 << 14;
@@ -139,6 +139,9 @@ void resetGraph(LoadGraph &graph)
     graph.drawn.reset();
     graph.xCaption = u"Total Points"_s;
     graph.yCaption = u"Range MODE"_s;
+    // Nothing of the last plot's values or unit stays for the next.
+    graph.yRange.reset();
+    graph.yFormat.reset();
     graph.xMajorDivisions = 10;
     graph.xMinorDivisions = 5;
     graph.xFrom = 0;
@@ -169,9 +172,10 @@ std::pair<double, double> valueRange(float low, float high)
 }
 
 // An empty reading (a display that was off, or a resistance reading the
-// recorder filled with its wide space), a word ("OL", "OPEN", "HIGH") and
-// a value beyond single precision ("1e999_V") are gaps in the line, never
-// a point.
+// recorder filled with its wide space), a word ("OL", "OPEN", "HIGH"), the
+// instrument's overload as a fast run records it ("+9.90000000E+37") and a
+// value beyond single precision ("1e999_V") are gaps in the line, never a
+// point.
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 // The first row of a display whose value could not be plotted.
@@ -203,6 +207,8 @@ struct DisplayValues
                 unplottedRow = row;
             return kGap;
         }
+        if (reading::isOverloadValue(value))
+            return kGap;  // the reading was "OL"
         low = anyPlotted ? std::min(low, value) : value;
         high = anyPlotted ? std::max(high, value) : value;
         anyPlotted = true;
@@ -223,6 +229,49 @@ struct DisplayValues
     bool allEmpty() const { return !anyPlotted && unplottedRow == 0; }
 };
 
+// What a display's readings are drawn against: its function, and for
+// display 2 in a math function the function of display 1 beside it, which
+// names the unit ("REL" of volts is not "REL" of ohms).
+struct FunctionKey
+{
+    QString function;
+    QString mode1;  // display 2 in a math function: display 1's function
+    bool followsMode1 = false;
+
+    bool holds(QStringView rowFunction, QStringView rowMode1) const
+    {
+        return rowFunction == function && (!followsMode1 || rowMode1 == mode1);
+    }
+    bool operator==(const FunctionKey &) const = default;
+    // As the status log names it: "2W", "REL of DCV".
+    QString name() const { return followsMode1 ? function + u" of "_s + mode1 : function; }
+};
+
+// Consecutive rows of one display in one function, and their values.
+struct Stretch
+{
+    FunctionKey key;
+    int fromRow = 0;
+    int toRow = 0;
+    DisplayValues values;
+};
+using Stretches = std::vector<Stretch>;
+
+// The stretch that `row` belongs to: the last one, or a new one where the
+// function changes.
+Stretch &stretchOf(Stretches &stretches, int display, int row, QStringView function, QStringView mode1)
+{
+    if (stretches.empty() || !stretches.back().key.holds(function, mode1)) {
+        FunctionKey key{function.toString(), {}, unitFollowsMode1(display, function)};
+        if (key.followsMode1)
+            key.mode1 = mode1.toString();
+        stretches.push_back({std::move(key), row, row, {}});
+    }
+    Stretch &stretch = stretches.back();
+    stretch.toRow = row;
+    return stretch;
+}
+
 // Both displays' values of the input's rows, written from `y1[0]` and
 // `y2[0]` on, and each row's point number from `x[0]` on when `x` is given.
 struct RowValues
@@ -233,32 +282,37 @@ struct RowValues
     double *y2;
 };
 
-// One slice of the rows, `from` to `to`.
-std::array<DisplayValues, 2> convertSlice(const RowValues &rows, int from, int to)
+// One slice of the rows, `from` to `to`: each display's stretches.
+std::array<Stretches, 2> convertSlice(const RowValues &rows, int from, int to)
 {
-    std::array<DisplayValues, 2> values;
+    std::array<Stretches, 2> stretches;
     formats::FieldBuffer buffer;
+    formats::FieldBuffer mode1Buffer;
+    formats::FieldBuffer mode2Buffer;
     for (int row = from; row <= to; ++row) {
         const std::size_t i = std::size_t(row - rows.in.firstRow);
         if (rows.x)
             rows.x[i] = rt::leadingNumber(rows.in.cell(row, Column::Point, buffer));
-        rows.y1[i] = values[0].take(row, rows.in.cell(row, Column::Display1, buffer));
-        rows.y2[i] = values[1].take(row, rows.in.cell(row, Column::Display2, buffer));
+        const QStringView mode1 = rows.in.cell(row, Column::Mode1, mode1Buffer);
+        const QStringView mode2 = rows.in.cell(row, Column::Mode2, mode2Buffer);
+        rows.y1[i] = stretchOf(stretches[0], 1, row, mode1, mode1).values.take(row, rows.in.cell(row, Column::Display1, buffer));
+        rows.y2[i] = stretchOf(stretches[1], 2, row, mode2, mode1).values.take(row, rows.in.cell(row, Column::Display2, buffer));
     }
-    return values;
+    return stretches;
 }
 
 // Converts the rows a slice at a time. The slices are shared out between
 // the plot's thread and helper threads, which only read the records and
 // write each its own slices' values; the plot's thread reports after each
-// of its slices. Returns nothing when the plot was cancelled.
-std::optional<std::array<DisplayValues, 2>> convertRows(const PlotPace &pace, const RowValues &rows)
+// of its slices. Returns each display's stretches in row order, or nothing
+// when the plot was cancelled.
+std::optional<std::array<Stretches, 2>> convertRows(const PlotPace &pace, const RowValues &rows)
 {
     const PlotInput &in = rows.in;
     const int sliceRows = std::max(in.slice, 1);
     const int count = in.rows();
     const int slices = (count + sliceRows - 1) / sliceRows;
-    std::vector<std::array<DisplayValues, 2>> sliceValues(std::size_t(std::max(slices, 0)));
+    std::vector<std::array<Stretches, 2>> sliceValues(std::size_t(std::max(slices, 0)));
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
@@ -304,11 +358,64 @@ std::optional<std::array<DisplayValues, 2>> convertRows(const PlotPace &pace, co
         std::rethrow_exception(failure);
     if (pace.cancelled())
         return std::nullopt;
-    std::array<DisplayValues, 2> values;
-    for (const std::array<DisplayValues, 2> &slice : sliceValues)
-        for (std::size_t d = 0; d < 2; ++d)
-            values[d].join(slice[d]);
-    return values;
+    std::array<Stretches, 2> stretches;
+    for (std::array<Stretches, 2> &slice : sliceValues) {
+        for (std::size_t d = 0; d < 2; ++d) {
+            for (Stretch &stretch : slice[d]) {
+                Stretches &all = stretches[d];
+                if (!all.empty() && all.back().key == stretch.key) {  // one stretch across two slices
+                    all.back().toRow = stretch.toRow;
+                    all.back().values.join(stretch.values);
+                } else {
+                    all.push_back(std::move(stretch));
+                }
+            }
+        }
+    }
+    return stretches;
+}
+
+// What one graph draws: the readings of one function, the first that
+// holds a value in the rows plotted. Readings of other functions would lie
+// on an axis of another unit: they are gaps, and the status log names them.
+struct Drawn
+{
+    FunctionKey key;
+    DisplayValues values;                         // of the readings drawn, and every row's unplotted
+    std::vector<std::pair<FunctionKey, int>> others;  // left out, with the first row of each
+};
+
+Drawn chooseDrawn(const Stretches &stretches, double *y, int firstRow)
+{
+    Drawn drawn;
+    const auto valued = std::find_if(stretches.cbegin(), stretches.cend(),
+                                     [](const Stretch &s) { return s.values.anyPlotted; });
+    if (valued != stretches.cend()) {
+        drawn.key = valued->key;
+    } else {
+        // No reading to draw: the graph is named after the first function met.
+        const auto named = std::find_if(stretches.cbegin(), stretches.cend(),
+                                        [](const Stretch &s) { return !s.key.function.isEmpty(); });
+        if (named != stretches.cend())
+            drawn.key = named->key;
+    }
+    for (const Stretch &stretch : stretches) {
+        if (stretch.key == drawn.key) {
+            drawn.values.join(stretch.values);
+            continue;
+        }
+        // Only the unplotted row counts of a stretch not drawn.
+        DisplayValues unplotted;
+        unplotted.unplottedRow = stretch.values.unplottedRow;
+        drawn.values.join(unplotted);
+        if (!stretch.values.anyPlotted)
+            continue;  // its rows are gaps already
+        std::fill(y + (stretch.fromRow - firstRow), y + (stretch.toRow - firstRow + 1), kGap);
+        if (std::none_of(drawn.others.cbegin(), drawn.others.cend(),
+                         [&](const auto &other) { return other.first == stretch.key; }))
+            drawn.others.emplace_back(stretch.key, stretch.fromRow);
+    }
+    return drawn;
 }
 
 // What a plot gives the window's thread: both graphs' points, captions,
@@ -321,29 +428,49 @@ struct PlotResult
     std::array<LoadGraph, 2> graphs;
     std::array<std::optional<Unplotted>, 2> unplotted;
     std::array<bool, 2> allEmpty{};
+    // A status line for a display whose function changed, naming what it left out.
+    std::array<QString, 2> leftOut;
 };
 
-// One display's graph from its values: the caption row names the function
-// and so picks the first format; the values' size picks the scaled one. A
-// display without one value to plot gets no points at all.
+// The status line for readings left out of a display's graph: "display 1
+// draws its DCV readings; those of 2W (from point 00006) and Hz (from point
+// 00011) are gaps".
+QString leftOutLine(const PlotInput &in, int display, const Drawn &drawn)
+{
+    if (drawn.others.empty())
+        return {};
+    QStringList others;
+    for (const auto &[key, row] : drawn.others)
+        others.append(u"%1 (from point %2)"_s.arg(key.name(), in.cell(row, Column::Point)));
+    return u"Plot: display %1 changes function in points %2 to %3; its graph draws the %4 readings, and those of %5 "
+           u"are gaps. Plot Range over a stretch of one function draws it in its own unit."_s
+        .arg(display)
+        .arg(in.cell(in.firstRow, Column::Point), in.cell(in.lastRow, Column::Point), drawn.key.name(),
+             others.join(u", "_s));
+}
+
+// One display's graph from the readings it draws: their function names it
+// and picks the first format; their size picks the scaled one. A display
+// without one value to plot gets no points at all.
 void showDisplay(PlotResult &out, int display, const PlotInput &in, const QList<double> &x, QList<double> y,
-                 const DisplayValues &values)
+                 const Drawn &drawn)
 {
     LoadGraph &graph = out.graphs[std::size_t(display - 1)];
-    const Column modeColumn = display == 1 ? Column::Mode1 : Column::Mode2;
-    graph.yCaption = in.cell(in.captionRow, modeColumn);
-    graph.yFormat = firstFormat(display, in.kind, graph.yCaption, in.cell(in.captionRow, Column::Mode1));
+    const DisplayValues &values = drawn.values;
+    graph.yCaption = drawn.key.function;
+    graph.yFormat = firstFormat(display, in.kind, drawn.key.function, drawn.key.mode1);
     if (values.unplottedRow != 0)
         out.unplotted[std::size_t(display - 1)] = Unplotted{display, values.unplottedRow};
     out.allEmpty[std::size_t(display - 1)] = values.allEmpty();
+    out.leftOut[std::size_t(display - 1)] = leftOutLine(in, display, drawn);
     if (!values.anyPlotted)
         return;
 
     graph.x = x;
     graph.y = std::move(y);
     graph.yRange = valueRange(values.low, values.high);
-    const UnitFamily family = displayFamily(display, graph.yCaption, in.cell(in.lastRow, Column::Mode1));
-    if (auto format = scaledFormat(family, prefixBySize(std::max(std::abs(values.high), std::abs(values.low)))))
+    const UnitFamily family = displayFamily(display, drawn.key.function, drawn.key.mode1);
+    if (auto format = scaledFormat(family, graphPrefix(family, std::max(std::abs(values.high), std::abs(values.low)))))
         graph.yFormat = std::move(format);
 }
 
@@ -370,14 +497,16 @@ PlotResult makePlot(const PlotInput &in, const PlotPace &pace)
         for (qsizetype i = 0; i < rows; ++i)
             x[i + 1] = in.start + double(i) * in.step;
     }
-    const auto values = convertRows(pace, {in, whole ? x.data() + 1 : nullptr, y1.data() + 1, y2.data() + 1});
-    if (!values || pace.cancelledAt(1))
+    const auto stretches = convertRows(pace, {in, whole ? x.data() + 1 : nullptr, y1.data() + 1, y2.data() + 1});
+    if (!stretches || pace.cancelledAt(1))
         return out;
+    const Drawn drawn1 = chooseDrawn((*stretches)[0], y1.data() + 1, in.firstRow);
+    const Drawn drawn2 = chooseDrawn((*stretches)[1], y2.data() + 1, in.firstRow);
     if (!whole)
         y1[0] = y1[1];
 
-    showDisplay(out, 1, in, x, std::move(y1), (*values)[0]);
-    showDisplay(out, 2, in, x, std::move(y2), (*values)[1]);
+    showDisplay(out, 1, in, x, std::move(y1), drawn1);
+    showDisplay(out, 2, in, x, std::move(y2), drawn2);
     x = {};
     if (in.makeGraphPoints) {
         for (LoadGraph &graph : out.graphs) {
@@ -439,10 +568,9 @@ void showPlot(Loader &ld, const PlotInput &in, PlotResult &result)
         graph.y = std::move(made.y);
         graph.drawn = std::move(made.drawn);
         graph.yCaption = made.yCaption;
-        if (made.yRange)
-            graph.yRange = made.yRange;
-        if (made.yFormat)
-            graph.yFormat = std::move(made.yFormat);
+        // Each plot sets its own: a function without a unit leaves none.
+        graph.yRange = made.yRange;
+        graph.yFormat = std::move(made.yFormat);
     }
     Q_EMIT ld.graphsChanged();
     ld.setPlotting(false);
@@ -451,6 +579,9 @@ void showPlot(Loader &ld, const PlotInput &in, PlotResult &result)
             Q_EMIT ld.told(u"Plot: display %1 has no value in points %2 to %3; nothing to plot on its graph."_s
                                .arg(i + 1)
                                .arg(in.cell(in.firstRow, Column::Point), in.cell(in.lastRow, Column::Point)));
+    for (const QString &line : result.leftOut)
+        if (!line.isEmpty())
+            Q_EMIT ld.told(line);
     tellUnplotted(in, result.unplotted);
 }
 
@@ -541,7 +672,6 @@ void Graph_SHOW_BUTT_Click(Loader &ld)
     in.kind = PlotKind::WholeFile;
     in.firstRow = 1;
     in.lastRow = last;
-    in.captionRow = std::min(2, last);
     in.step = ld.LD_POINT_STEP;
     startPlot(ld, std::move(in));
 }
@@ -596,7 +726,6 @@ void SET_SHOW_BUTT_Click(Loader &ld)
     in.kind = PlotKind::Range;
     in.firstRow = *firstRow;
     in.lastRow = lastRow;
-    in.captionRow = records;
     in.step = step;
     in.start = S;
     startPlot(ld, std::move(in));

@@ -7,14 +7,21 @@
 // A plot of many rows returns at once and goes on beside the window (the
 // loader's plotting() is true meanwhile); its graphs come in one swap when
 // it is done. A plot of few rows is done before the click returns. An empty
-// reading is no point: a gap in its line.
+// reading, a word and an overload are no point: a gap in its line.
+//
+// A graph draws the readings of one function, the first in the rows
+// plotted that holds a value; its caption names that function and its axis
+// that function's unit. Where a display changes function, the readings of
+// the other functions are gaps (never a point on an axis of another unit)
+// and the status log names them: a Plot Range over their points draws them
+// in their own unit.
 
 namespace loader {
 
 class Loader;
 
-// Both graphs emptied, with their first captions, X ticks and X range;
-// the Y range and format stay.
+// Both graphs emptied, with their first captions, X ticks and X range,
+// and no Y range or format.
 void RESET_LOAD_GRAPHS(Loader &ld);
 
 // "Plot Graph": each record at its own point number; a point of value 0

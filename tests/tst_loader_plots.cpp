@@ -129,6 +129,7 @@ private Q_SLOTS:
     void startMovesUpToTheStep();
     void gapsInTheNumbering();
     void recordedRunLiesOnItsOwnAxis();
+    void fastRunOverloadIsAGap();
     void slicedPlotIsTheWholePlot_data();
     void slicedPlotIsTheWholePlot();
     void longPlotProgressAndCancel_data();
@@ -137,6 +138,8 @@ private Q_SLOTS:
     void panelTicksRunDuringALongPlot();
     void emptyValuesAreNoPoints_data();
     void emptyValuesAreNoPoints();
+    void eachGraphInTheUnitOfItsReadings_data();
+    void eachGraphInTheUnitOfItsReadings();
 };
 
 void TestLoaderPlots::wholeFile()
@@ -371,9 +374,9 @@ void TestLoaderPlots::unplottableValues_data()
         << beyond(1, 1, u"9E+37_kOhm"_s);
     QTest::newRow("nothing plottable") << u"DCV"_s << QStringList{u"1e999_V"_s, u"-1e999_V"_s} << QStringList()
                                        << qQNaN() << qQNaN() << beyond(1, 1, u"1e999_V"_s);
-    QTest::newRow("the largest single-precision values are plotted")
-        << u"DCV"_s << QStringList{u"3.4E+38_V"_s, u"-3.4E+38_V"_s} << QStringList() << -4.08e38 << 4.08e38
-        << QString();
+    QTest::newRow("values from 1E9 up are the instrument's overload: gaps, told as nothing")
+        << u"DCV"_s << QStringList{u"3.4E+38_V"_s, u"1.000_V"_s, u"-9.9E+37_V"_s, u"2.000_V"_s} << QStringList()
+        << 0.9 << 2.1 << QString();
     QTest::newRow("both displays, each named")
         << u"DCV"_s << QStringList{u"1.000_V"_s, u"2.000_V"_s, u"-1e40_V"_s}
         << QStringList{u"1_V"_s, u"1e999_V"_s, u"1e999_V"_s} << 0.9 << 2.1
@@ -413,11 +416,12 @@ void TestLoaderPlots::unplottableValues()
         // value to plot has no points.
         for (const LoadGraph *g : {&t.ld.LOAD_Graph, &t.ld.LOAD_Graph2}) {
             const QStringList &readings = g == &t.ld.LOAD_Graph ? readings1 : readings2;
-            const bool any = std::any_of(readings.cbegin(), readings.cend(), [](const QString &reading) {
+            const auto plottable = [](const QString &reading) {
                 QStringView text = reading;
                 const std::optional<double> value = loader::GRID_NUM_C(text);
-                return value && std::isfinite(float(*value));
-            });
+                return value && std::isfinite(float(*value)) && std::abs(*value) < 1e9;
+            };
+            const bool any = std::any_of(readings.cbegin(), readings.cend(), plottable);
             if (!any) {
                 QVERIFY(g->y.isEmpty() && g->x.isEmpty());
                 continue;
@@ -427,9 +431,8 @@ void TestLoaderPlots::unplottableValues()
                 const QString reading = readings.value(row - 1);
                 QStringView text = reading;
                 const std::optional<double> value = loader::GRID_NUM_C(text);
-                const bool plottable = value && std::isfinite(float(*value));
-                QCOMPARE(std::isnan(g->y[row]), !plottable);
-                if (plottable)
+                QCOMPARE(std::isnan(g->y[row]), !plottable(reading));
+                if (plottable(reading))
                     QCOMPARE(float(g->y[row]), float(*value));
             }
             QVERIFY(g->yRange && std::isfinite(g->yRange->first) && std::isfinite(g->yRange->second));
@@ -457,11 +460,9 @@ void TestLoaderPlots::formatsByFunction_data()
     QTest::newRow("REL with Mode 1 Diode: first format stays")
         << QList<Rec>{{1, u"Diode"_s, u"0.6_V"_s, u"REL"_s, u"0.1_V"_s}, {2, u"Diode"_s, u"0.6_V"_s, u"REL"_s, u"0.2_V"_s}}
         << uR"(*1000" mV")"_s << uR"("mV")"_s;
-    // The caption row picks the first format, the last row the family.
-    QTest::newRow("MX+B: family from the last row's Mode 1")
-        << QList<Rec>{{1, u"ACV"_s, u"1_V"_s, u"MX+B"_s, u"5_V"_s}, {2, u"ACV"_s, u"1_V"_s, u"MX+B"_s, u"5_V"_s},
-                      {3, u"2W"_s, u"1_kOhm"_s, u"MX+B"_s, u"5_kOhm"_s}}
-        << uR"(*1" V")"_s << uR"(*0.001" kOhm")"_s;
+    QTest::newRow("MX+B: the family of Mode 1 beside it")
+        << QList<Rec>{{1, u"2W"_s, u"2_kOhm"_s, u"MX+B"_s, u"5_kOhm"_s}, {2, u"2W"_s, u"2_kOhm"_s, u"MX+B"_s, u"5_kOhm"_s}}
+        << uR"(*0.001" kOhm")"_s << uR"(*0.001" kOhm")"_s;
     QTest::newRow("HOLD on display 2")
         << QList<Rec>{{1, u"DCV"_s, u"1_V"_s, u"HOLD"_s, u"25.00 %"_s}, {2, u"DCV"_s, u"2_V"_s, u"HOLD"_s, u"30.00 %"_s}}
         << uR"(*1" V")"_s << uR"(*1" %")"_s;
@@ -478,13 +479,15 @@ void TestLoaderPlots::formatsByFunction()
     QCOMPARE(t.ld.LOAD_Graph.yFormat, format1);
     QCOMPARE(t.ld.LOAD_Graph2.yFormat, format2);
 
-    // A function the tables do not know sets no format: both stay.
+    // A function the tables do not know has no unit: nothing of the last
+    // plot's unit stays on its axes.
     for (const QString &unknown : {u"DIODE"_s, u"dcv"_s}) {
         t.load(fileOf({{1, unknown, u"1_V"_s, unknown, u"1_V"_s}, {2, unknown, u"2_V"_s, unknown, u"2_V"_s}}));
         loader::Graph_SHOW_BUTT_Click(t.ld);
         QCOMPARE(t.ld.LOAD_Graph.yCaption, unknown);
-        QCOMPARE(t.ld.LOAD_Graph.yFormat, format1);
-        QCOMPARE(t.ld.LOAD_Graph2.yFormat, format2);
+        QCOMPARE(t.ld.LOAD_Graph.yFormat, std::nullopt);
+        QCOMPARE(t.ld.LOAD_Graph2.yFormat, std::nullopt);
+        QCOMPARE(t.ld.LOAD_Graph.y, (QList<double>{0, 1, 2}));
     }
 }
 
@@ -612,6 +615,40 @@ void TestLoaderPlots::recordedRunLiesOnItsOwnAxis()
     QVERIFY(ld.LOAD_Graph.yFormat.has_value());
 }
 
+// A fast run on the simulated instrument records its overload samples as
+// the instrument sends them; the loader draws them as gaps among the
+// ordinary samples, whose volts set the axis.
+void TestLoaderPlots::fastRunOverloadIsAGap()
+{
+    using namespace std::chrono_literals;
+    RunFixture run(sim::Faults{}, u"0.05"_s);  // 3 s
+    run.setInterval(u"16.667"_s);
+    run.clock.at(1500ms, [&] { QVERIFY(run.f.sim.instrument.setStates(u"display1=ol"_s)); });
+    run.clock.at(2500ms, [&] { QVERIFY(run.f.sim.instrument.setStates(u"display1=auto"_s)); });
+    run.start();
+    run.runTicks();
+    QCOMPARE(run.files().size(), 1);
+    const QList<QByteArray> records = RunFixture::records(run.files().first());
+    const auto overload = [](const QByteArray &record) { return record.contains("+9.90000000E+37"); };
+    QVERIFY(std::any_of(records.cbegin(), records.cend(), overload));
+    QVERIFY(!std::all_of(records.cbegin(), records.cend(), overload));
+
+    loader::Loader ld;
+    rt::MessageRecorder messages;
+    loader::loadRecordedFile(ld, run.files().first());
+    QSignalSpy told(&ld, &loader::Loader::told);
+    loader::Graph_SHOW_BUTT_Click(ld);
+    QVERIFY(messages.messages().isEmpty());
+    const LoadGraph &g = ld.LOAD_Graph;
+    QCOMPARE(g.y.size(), records.size() + 1);
+    for (int row = 1; row <= records.size(); ++row)
+        QCOMPARE(std::isnan(g.y[row]), overload(records[row - 1]));
+    QCOMPARE(g.yCaption, u"DCV"_s);
+    QCOMPARE(g.yFormat, uR"(*1" V")"_s);  // DC volts drift near 1.2 V
+    QVERIFY(g.yRange && g.yRange->second < 2);
+    QVERIFY(told.size() == 1 && told[0][0].toString().contains(u"display 2 has no value"_s));
+}
+
 // A long plot's rows are converted beside the window in slices, shared
 // between the plot's thread and helper threads and finished in any order;
 // what it plots is what one pass over the rows on the window's thread
@@ -638,7 +675,7 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
               rt::pattern(-wave * 2, u"0.000") + u"_mV"_s};
         if (point == 333)
             r.DISPLAY1 = u"7.5_V"_s;  // the greatest
-        if (point == 812)
+        if (point == 512)
             r.DISPLAY1 = u"-9_V"_s;  // the smallest
         if (point == 3 || point == 600)
             r.DISPLAY2 = u"1e999_V"_s;
@@ -690,6 +727,9 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
             QCOMPARE(b->yFormat, a->yFormat);
         }
         QVERIFY(whole.messages[0].contains(u"row 950"_s) && whole.messages[0].contains(u"row 3 "_s));
+        // Display 1 changes from DCV to 2W at point 700: the 2W readings are gaps.
+        QVERIFY(!std::isnan(whole.g1.y[1]) && std::isnan(whole.g1.y.last()));
+        QCOMPARE(whole.g1.yCaption, u"DCV"_s);
         QVERIFY2(whole.g1.yRange->first < -9 && whole.g1.yRange->second > 7.5, "the extremes of all slices");
     }
 }
@@ -909,6 +949,173 @@ void TestLoaderPlots::emptyValuesAreNoPoints()
     }
     // The Y axis is set from the values alone: no empty value pulls it to 0.
     QVERIFY(g2.yRange && g2.yRange->first > 0);
+}
+
+// Each graph draws the readings of one function, against that function's
+// unit: the first function in the points plotted that holds a value names
+// the caption and the axis; readings of any other function are gaps, and
+// the status log names them. Nothing of an earlier file's plot stays: each
+// case is plotted after a file whose display 1 was in kilohms and display 2
+// in degrees F. An overload as a fast run records it is a gap.
+void TestLoaderPlots::eachGraphInTheUnitOfItsReadings_data()
+{
+    QTest::addColumn<QList<Rec>>("records");
+    QTest::addColumn<QString>("range");  // "start-end" for Plot Range; empty: Plot Graph
+    QTest::addColumn<QString>("caption1");
+    QTest::addColumn<QString>("format1");  // empty: none
+    QTest::addColumn<QList<double>>("y1");  // the rows plotted; NaN: a gap
+    QTest::addColumn<QString>("caption2");
+    QTest::addColumn<QString>("format2");
+    QTest::addColumn<QList<double>>("y2");  // empty: no line
+    QTest::addColumn<QStringList>("told");
+
+    const double gap = qQNaN();
+    // A 200 ms run on DCV, then 2W at point 4, then Hz at point 6.
+    const QList<Rec> dcvOhmHz{{1, u"DCV"_s, u"01.20000_V"_s},     {2, u"DCV"_s, u"01.30000_V"_s},
+                              {3, u"DCV"_s, u"01.25000_V"_s},     {4, u"2W"_s, u"01.50004_kOhm"_s},
+                              {5, u"2W"_s, u"01.60000_kOhm"_s},   {6, u"Hz"_s, u"1000.099_Hz"_s},
+                              {7, u"Hz"_s, u"1000.101_Hz"_s}};
+    QTest::newRow("DCV, 2W, Hz: Plot Graph draws the volts")
+        << dcvOhmHz << QString() << u"DCV"_s << uR"(*1" V")"_s
+        << QList<double>{1.2, 1.3, 1.25, gap, gap, gap, gap} << QString() << QString() << QList<double>{}
+        << QStringList{
+               u"Plot: display 2 has no value in points 00001 to 00007; nothing to plot on its graph."_s,
+               u"Plot: display 1 changes function in points 00001 to 00007; its graph draws the DCV readings, and those "
+               "of 2W (from point 00004), Hz (from point 00006) are gaps. Plot Range over a stretch of one function "
+               "draws it in its own unit."_s};
+    QTest::newRow("DCV, 2W, Hz: Plot Range over the ohms")
+        << dcvOhmHz << u"4-5"_s << u"2W"_s << uR"(*0.001" kOhm")"_s << QList<double>{1500.04, 1600}
+        << QString() << QString() << QList<double>{}
+        << QStringList{u"Plot: display 2 has no value in points 00004 to 00005; nothing to plot on its graph."_s};
+    QTest::newRow("DCV, 2W, Hz: Plot Range over the volts is named by them, not by the last record")
+        << dcvOhmHz << u"1-3"_s << u"DCV"_s << uR"(*1" V")"_s << QList<double>{1.2, 1.3, 1.25}
+        << QString() << QString() << QList<double>{}
+        << QStringList{u"Plot: display 2 has no value in points 00001 to 00003; nothing to plot on its graph."_s};
+    QTest::newRow("DCV, 2W, Hz: Plot Range from the ohms on")
+        << dcvOhmHz << u"5-7"_s << u"2W"_s << uR"(*0.001" kOhm")"_s << QList<double>{1600, gap, gap}
+        << QString() << QString() << QList<double>{}
+        << QStringList{u"Plot: display 2 has no value in points 00005 to 00007; nothing to plot on its graph."_s,
+                       u"Plot: display 1 changes function in points 00005 to 00007; its graph draws the 2W readings, "
+                       "and those of Hz (from point 00006) are gaps. Plot Range over a stretch of one function draws "
+                       "it in its own unit."_s};
+
+    // Display 2 on DCV, then ACI: 15 mA is no 0.015 V.
+    const QList<Rec> dcvAci{{1, u"DCV"_s, u"1_V"_s, u"DCV"_s, u"0.5_V"_s},
+                            {2, u"DCV"_s, u"1_V"_s, u"ACI"_s, u"15_mA"_s},
+                            {3, u"DCV"_s, u"1_V"_s, u"ACI"_s, u"16_mA"_s}};
+    QTest::newRow("display 2 DCV then ACI: Plot Graph")
+        << dcvAci << QString() << u"DCV"_s << uR"(*1000" mV")"_s
+        << QList<double>{1, 1, 1} << u"DCV"_s << uR"(*1000" mV")"_s << QList<double>{0.5, gap, gap}
+        << QStringList{u"Plot: display 2 changes function in points 00001 to 00003; its graph draws the DCV readings, "
+                       "and those of ACI (from point 00002) are gaps. Plot Range over a stretch of one function draws "
+                       "it in its own unit."_s};
+    QTest::newRow("display 2 DCV then ACI: Plot Range over the amperes")
+        << dcvAci << u"2-3"_s << u"DCV"_s << uR"(*1000" mV")"_s << QList<double>{1, 1} << u"ACI"_s
+        << uR"(*1000" mA")"_s << QList<double>{0.015, 0.016} << QStringList{};
+
+    // Display 2 switched on at point 3.
+    const QList<Rec> display2Later{{1, u"DCV"_s, u"1_V"_s}, {2, u"DCV"_s, u"1_V"_s},
+                                   {3, u"DCV"_s, u"1_V"_s, u"ACV"_s, u"0.5_V"_s},
+                                   {4, u"DCV"_s, u"1_V"_s, u"ACV"_s, u"0.6_V"_s}};
+    for (const QString &range : {QString(), u"2-4"_s})
+        QTest::addRow("display 2 switched on part way, %s", range.isEmpty() ? "Plot Graph" : "Plot Range")
+            << display2Later << range << u"DCV"_s << uR"(*1000" mV")"_s
+            << QList<double>(range.isEmpty() ? 4 : 3, 1.0) << u"ACV"_s << uR"(*1000" mV")"_s
+            << (range.isEmpty() ? QList<double>{gap, gap, 0.5, 0.6} : QList<double>{gap, 0.5, 0.6}) << QStringList{};
+
+    // Temperatures near zero, in degrees; a run switched from F to C.
+    const QList<Rec> fahrenheit{{1, u"F"_s, u"0.5_F"_s}, {2, u"F"_s, u"0.7_F"_s}};
+    QTest::newRow("F near zero") << fahrenheit << QString() << u"F"_s << uR"(*1" F")"_s << QList<double>{0.5, 0.7}
+                                 << QString() << QString() << QList<double>{}
+                                 << QStringList{u"Plot: display 2 has no value in points 00001 to 00002; nothing to plot on its graph."_s};
+    const QList<Rec> celsius{{1, u"C"_s, u"-0.4_C"_s}, {2, u"C"_s, u"0.3_C"_s}, {3, u"C"_s, u"0_C"_s}};
+    QTest::newRow("C near zero, by range") << celsius << u"1-3"_s << u"C"_s << uR"(*1" C")"_s
+                                           << QList<double>{-0.4, 0.3, 0} << QString() << QString() << QList<double>{}
+                                           << QStringList{u"Plot: display 2 has no value in points 00001 to 00003; nothing to plot on its graph."_s};
+    const QList<Rec> fahrenheitThenCelsius{{1, u"F"_s, u"70.5_F"_s}, {2, u"F"_s, u"70.7_F"_s}, {3, u"C"_s, u"21.5_C"_s}};
+    QTest::newRow("F then C: Plot Range over the C reading")
+        << fahrenheitThenCelsius << u"3-3"_s << u"C"_s << uR"(*1" C")"_s << QList<double>{21.5} << QString() << QString()
+        << QList<double>{}
+        << QStringList{u"Plot: display 2 has no value in points 00003 to 00003; nothing to plot on its graph."_s};
+
+    // A fast run records the instrument's replies as they came.
+    const QList<Rec> fastOverload{{1, u"DCV"_s, u"+1.20000000E+00"_s}, {2, u"DCV"_s, u"+9.90000000E+37"_s},
+                                  {3, u"DCV"_s, u"+1.30000000E+00"_s}, {4, u"DCV"_s, u"-9.90000000E+37"_s}};
+    for (const QString &range : {QString(), u"1-4"_s})
+        QTest::addRow("overload samples of a fast run, %s", range.isEmpty() ? "Plot Graph" : "Plot Range")
+            << fastOverload << range << u"DCV"_s << uR"(*1" V")"_s << QList<double>{1.2, gap, 1.3, gap} << QString()
+            << QString() << QList<double>{}
+            << QStringList{u"Plot: display 2 has no value in points 00001 to 00004; nothing to plot on its graph."_s};
+
+    // Display 2 in REL takes the unit of display 1 beside it.
+    const QList<Rec> relOfTwoUnits{{1, u"DCV"_s, u"1_V"_s, u"REL"_s, u"0.5_V"_s},
+                                   {2, u"2W"_s, u"1_kOhm"_s, u"REL"_s, u"5_kOhm"_s}};
+    QTest::newRow("REL of volts, then REL of ohms")
+        << relOfTwoUnits << QString() << u"DCV"_s << uR"(*1000" mV")"_s << QList<double>{1, gap} << u"REL"_s
+        << uR"(*1000" mV")"_s << QList<double>{0.5, gap}
+        << QStringList{u"Plot: display 1 changes function in points 00001 to 00002; its graph draws the DCV readings, "
+                       "and those of 2W (from point 00002) are gaps. Plot Range over a stretch of one function draws "
+                       "it in its own unit."_s,
+                       u"Plot: display 2 changes function in points 00001 to 00002; its graph draws the REL of DCV "
+                       "readings, and those of REL of 2W (from point 00002) are gaps. Plot Range over a stretch of one "
+                       "function draws it in its own unit."_s};
+}
+
+void TestLoaderPlots::eachGraphInTheUnitOfItsReadings()
+{
+    QFETCH(QList<Rec>, records);
+    QFETCH(QString, range);
+    QFETCH(QString, caption1);
+    QFETCH(QString, format1);
+    QFETCH(QList<double>, y1);
+    QFETCH(QString, caption2);
+    QFETCH(QString, format2);
+    QFETCH(QList<double>, y2);
+    QFETCH(QStringList, told);
+
+    LoaderFixture t;
+    t.load(fileOf({{1, u"2W"_s, u"5_kOhm"_s, u"F"_s, u"0.5_F"_s}, {2, u"2W"_s, u"6_kOhm"_s, u"F"_s, u"0.6_F"_s}}));
+    loader::Graph_SHOW_BUTT_Click(t.ld);
+    t.load(fileOf(records));
+    QSignalSpy toldSpy(&t.ld, &loader::Loader::told);
+    if (range.isEmpty()) {
+        loader::Graph_SHOW_BUTT_Click(t.ld);
+    } else {
+        t.setRange(range.section(u'-', 0, 0), range.section(u'-', 1, 1));
+        loader::SET_SHOW_BUTT_Click(t.ld);
+    }
+    QVERIFY(t.messages.messages().isEmpty());
+
+    // The rows plotted, past the leading point; NaN compares as a gap.
+    const auto samePoints = [](const QList<double> &plotted, const QList<double> &expected) {
+        return std::equal(plotted.cbegin() + (plotted.isEmpty() ? 0 : 1), plotted.cend(), expected.cbegin(),
+                          expected.cend(), [](double p, double q) {
+                              return (std::isnan(p) && std::isnan(q)) || float(p) == float(q);
+                          });
+    };
+    const auto text = [](const QList<double> &values) {
+        QStringList out;
+        for (const double v : values)
+            out.append(QString::number(v));
+        return out.join(u' ');
+    };
+    const struct
+    {
+        const LoadGraph &graph;
+        const QString &caption;
+        const QString &format;
+        const QList<double> &y;
+    } graphs[] = {{t.ld.LOAD_Graph, caption1, format1, y1}, {t.ld.LOAD_Graph2, caption2, format2, y2}};
+    for (const auto &g : graphs) {
+        QCOMPARE(g.graph.yCaption, g.caption);
+        QCOMPARE(g.graph.yFormat, g.format.isEmpty() ? std::nullopt : std::optional(g.format));
+        QVERIFY2(samePoints(g.graph.y, g.y), qPrintable(text(g.graph.y)));
+        QCOMPARE(g.graph.yRange.has_value(), !g.y.isEmpty());
+    }
+    QStringList lines;
+    for (const QList<QVariant> &signal : toldSpy)
+        lines.append(signal[0].toString());
+    QCOMPARE(lines, told);
 }
 
 QTEST_MAIN(TestLoaderPlots)

@@ -135,6 +135,7 @@ private Q_SLOTS:
     void tickLabels_data();
     void tickLabels();
     void pointAxisInFull();
+    void noUnitOfAnEarlierFile();
     void axisLabelsKeepApart_data();
     void axisLabelsKeepApart();
     void resetLeavesNothingOfThePlot_data();
@@ -372,7 +373,7 @@ void TestLoaderWindow::recordedTextsPlotAtTheirValue()
             c.readings[i](run.f.panel);
             QCOMPARE(run.f.state.DISPLAY1, c.recorded[i]);
             run.f.state.ELAPSED_SECS = qint32(i + 1);
-            QVERIFY(runs::SHOW_Graph(run.run));
+            QVERIFY(runs::SHOW_Graph(run.run, runs::GraphClock::Trigger));
         }
         QFile recorded(run.run.recorder.path());
         QVERIFY(recorded.open(QIODevice::ReadOnly));
@@ -444,6 +445,7 @@ void TestLoaderWindow::tickLabels_data()
     QTest::newRow("dBm: its own numbers") << u"dBm"_s << u"-%1.0000_dBm"_s << u"^-\\d+(\\.\\d+)? dBm$"_s;
     QTest::newRow("kilohertz with its capital K") << u"Hz"_s << u"0%1.0000_K_Hz"_s << u"^\\d+(\\.\\d+)? kHz$"_s;
     QTest::newRow("kilohms") << u"2W"_s << u"%1_kOhm"_s << u"^\\d+(\\.\\d+)? kOhm$"_s;
+    QTest::newRow("degrees near zero, without a prefix") << u"F"_s << u"0.%1_F"_s << u"^-?\\d+(\\.\\d+)? F$"_s;
 }
 
 void TestLoaderWindow::tickLabels()
@@ -459,6 +461,44 @@ void TestLoaderWindow::tickLabels()
     const QRegularExpression expected(pattern);
     for (const QString &label : labels)
         QVERIFY2(expected.match(label).hasMatch(), qPrintable(labels.join(u" | ")));
+}
+
+// A graph's labels name the unit of the readings it draws: display 2
+// switched on part way through a file is labelled in its own unit, never in
+// that of the file plotted before; readings of a function without a unit
+// are plain numbers.
+void TestLoaderWindow::noUnitOfAnEarlierFile()
+{
+    WindowFixture t;
+    QTest::mouseClick(t.form.DIS_SHOW_OPT[1], Qt::LeftButton, {}, QPoint(5, 5));
+    const auto file = [](const QString &mode2, const QStringList &display2) {
+        QByteArray bytes = formats::headerBytes(kCreated);
+        for (int point = 1; point <= display2.size(); ++point)
+            bytes += formats::recordLine({point, formats::elapsedText(point), kCreated.addSecs(point), u"DCV"_s,
+                                          volts(point), display2[point - 1].isEmpty() ? QString() : mode2,
+                                          display2[point - 1]})
+                         .toUtf8();
+        return bytes;
+    };
+    t.open(file(u"2W"_s, {u"1.5_kOhm"_s, u"1.6_kOhm"_s, u"1.7_kOhm"_s, u"1.8_kOhm"_s}));
+    QTest::mouseClick(t.form.Graph_SHOW_BUTT, Qt::LeftButton);
+    QVERIFY(WindowFixture::yLabels(t.form.LOAD_Graph2).join(u' ').contains(u"kOhm"_s));
+
+    struct Case
+    {
+        QString mode2;
+        QString pattern;
+    };
+    for (const Case &c : {Case{u"ACV"_s, uR"(^\d+ mV$)"_s}, Case{u"COUNT"_s, uR"(^\d+(\.\d+)?$)"_s}}) {
+        t.open(file(c.mode2, {QString(), QString(), u"0.500_V"_s, u"0.600_V"_s, u"0.700_V"_s}));
+        QTest::mouseClick(t.form.Graph_SHOW_BUTT, Qt::LeftButton);
+        QCOMPARE(t.form.LOAD_Graph2->yAxis->label(), c.mode2);
+        const QStringList labels = WindowFixture::yLabels(t.form.LOAD_Graph2);
+        QVERIFY(labels.size() >= 2);
+        const QRegularExpression expected(c.pattern);
+        for (const QString &label : labels)
+            QVERIFY2(expected.match(label).hasMatch(), qPrintable(c.mode2 + u": "_s + labels.join(u" | ")));
+    }
 }
 
 // A run of five million points: the point axis writes every number in

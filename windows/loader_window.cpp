@@ -141,8 +141,7 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph)
 
     plot->yAxis->setLabel(graph.yCaption);
     if (graph.x.isEmpty()) {
-        // Reset: the loader keeps the last plot's range and format for the
-        // next plot that sets none, but nothing of that plot shows here.
+        // Reset, or nothing to plot: nothing of an earlier plot shows here.
         plot->yAxis->setRange(kEmptyValueRange);
         plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->yAxis));
     } else {
@@ -150,6 +149,8 @@ void paintGraph(QCustomPlot *plot, const LoadGraph &graph)
             plot->yAxis->setRange(graph.yRange->first, graph.yRange->second);
         if (graph.yFormat)
             plot->yAxis->setTicker(QSharedPointer<windows::FormatTicker>::create(plot->yAxis, *graph.yFormat));
+        else  // readings without a unit: plain numbers, nothing of an earlier plot's unit
+            plot->yAxis->setTicker(QSharedPointer<windows::PlainTicker>::create(plot->yAxis));
     }
     plot->replot(QCustomPlot::rpQueuedReplot);
 }
