@@ -42,9 +42,8 @@ struct LongRun
         parts.state.runPhase = shell::RunPhase::Timed;
         for (int i = 0; i < kPoints; ++i) {
             clock.advance(std::chrono::milliseconds(200));
-            runs::updateElapsed(run);
             parts.state.DISPLAY1 = QString::number(1.0 + 0.01 * std::sin(i * 0.001) + 0.001 * (i % 7)) + u"_V"_s;
-            runs::SHOW_Graph(run);
+            runs::SHOW_Graph(run, runs::GraphClock::Run);
         }
         parts.state.runPhase = shell::RunPhase::Idle;
         form.CW_BUTT->setChecked(true);

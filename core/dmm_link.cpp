@@ -106,7 +106,10 @@ QString devicePathForPort(int port)
 #endif
 }
 
-QByteArray wireBytes(const QString &command)
+namespace {
+
+// A command text without its own ending.
+QStringView commandBody(const QString &command)
 {
     QStringView text(command);
     if (text.endsWith(u"\\10"))
@@ -115,7 +118,52 @@ QByteArray wireBytes(const QString &command)
         text.chop(2);
     else if (text.endsWith(u'\r') || text.endsWith(u'\n'))
         text.chop(1);
-    return text.toLatin1() + '\n';
+    return text;
+}
+
+// The character at `at` (both halves of a pair beyond 16 bits), for a
+// status line: itself when it can be shown, its code point otherwise.
+QString characterAt(QStringView text, qsizetype at)
+{
+    const qsizetype size = QChar::isHighSurrogate(text[at].unicode()) && at + 1 < text.size() ? 2 : 1;
+    const QStringView character = text.mid(at, size);
+    const char32_t code = character.toUcs4().value(0);
+    const QString point = QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    const bool visible = QChar::isPrint(code) && !QChar::isSpace(code);
+    return visible ? QStringLiteral("\"%1\" (%2)").arg(character, point) : point;
+}
+
+} // namespace
+
+QByteArray wireBytes(const QString &command)
+{
+    return commandBody(command).toLatin1() + '\n';
+}
+
+QString commandFault(const QString &command)
+{
+    const QStringView body = commandBody(command);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char16_t c = body[i].unicode();
+        if (c == u'\r' || c == u'\n')
+            return QStringLiteral("the command holds a line break (character %1): one command goes "
+                                  "out at a time")
+                .arg(i + 1);
+        if (QChar::category(c) == QChar::Other_Control)
+            return QStringLiteral("the command holds the control character %1 (character %2)")
+                .arg(characterAt(body, i))
+                .arg(i + 1);
+        if (c > 0xFF)
+            return QStringLiteral("the line cannot carry %1 (character %2): it carries Latin-1 "
+                                  "characters only")
+                .arg(characterAt(body, i))
+                .arg(i + 1);
+    }
+    if (body.size() > kLongestCommand)
+        return QStringLiteral("the command is %1 characters long: the instrument takes at most %2")
+            .arg(body.size())
+            .arg(kLongestCommand);
+    return {};
 }
 
 bool isReadingQuery(const QString &command)
@@ -401,6 +449,9 @@ bool DmmLink::send(const QString &command, bool settleFirst)
         m_tap(command);
     if (m_sealed)
         return fail(LinkError::Cancelled, QStringLiteral("The program has ended: nothing more goes to the instrument."));
+    // One Write is one command, whose reply is read as that command's.
+    if (const QString fault = commandFault(command); !fault.isEmpty())
+        return fail(LinkError::NotOneCommand, QStringLiteral("Not sent: %1.").arg(fault));
     if (refusedInsideAWait())
         return false;
     if (checkLineLost())

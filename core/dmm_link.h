@@ -36,6 +36,7 @@ enum class LinkError {
     Busy,              // another exchange is waiting for its reply
     Cancelled,         // the program is ending: nothing more is waited for
     Interrupted,       // the wait was ended from inside its events (interruptWait)
+    NotOneCommand,     // the text is not one command the line can carry (commandFault)
 };
 
 // The device path of "COM n": $RAVELO_COM<n> when set, otherwise
@@ -44,6 +45,19 @@ QString devicePathForPort(int port);
 
 // The text on the wire for one command text.
 QByteArray wireBytes(const QString &command);
+
+// No command of the instrument's comes near this many characters (its own
+// line end aside): a longer text is a paste gone wrong.
+inline constexpr qsizetype kLongestCommand = 255;
+
+// Why a text cannot go out as one command, in words for the status log:
+// a line break or another control character inside it (the line would
+// carry two commands, or one the instrument reads as something else), a
+// character the line's one-byte code cannot carry (it would go out as
+// "?", a query nobody reads), or more than kLongestCommand characters.
+// Empty when it can. The command's own ending ("\10", CR LF, CR or LF at
+// its end) is no fault.
+QString commandFault(const QString &command);
 
 // Reading queries wait for a measurement: their bound grows with it.
 bool isReadingQuery(const QString &command);

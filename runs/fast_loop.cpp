@@ -5,6 +5,9 @@
 #include "runs/record_step.h"
 #include "platform/runtime.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -100,6 +103,38 @@ std::optional<RunEnd> fastBlock(RunContext &r, int samples, qint64 block, qint64
     return std::nullopt;
 }
 
+// The blocks a run was to ask for by a block that began `since` after the
+// loop's start: one for each second begun, as the loop paces them, and no
+// more than the run's length holds (the loop's last block is the first to
+// begin at or after it).
+qint64 blocksDue(Nanos since, double length)
+{
+    return qint64(std::min(std::floor(seconds(since)), std::ceil(length)));
+}
+
+// The run's count in the status log, when samples are missing: the samples
+// it was to take, those it recorded, and the missing ones, lost on the line
+// (asked for, never came or held no value) or never asked for (their
+// second went by while the loop waited on the line).
+void tellMissing(RunContext &r, qint64 recorded, qint64 lost, qint64 neverAsked)
+{
+    const qint64 missing = lost + neverAsked;
+    if (missing <= 0)
+        return;
+    QStringList why;
+    if (lost > 0)
+        why.append(u"%1 lost on the line"_s.arg(lost));
+    if (neverAsked > 0)
+        why.append(u"%1 never asked for while %2"_s.arg(neverAsked).arg(
+            lost > 0 ? u"the line recovered"_s : u"the blocks ran late"_s));
+    r.panel.status.append(u"Fast run: %1 samples to take, %2 %3, %4 missing (%5)"_s
+                              .arg(recorded + missing)
+                              .arg(recorded)
+                              .arg(r.settings.saving ? u"recorded"_s : u"taken (Save Data off)"_s)
+                              .arg(missing)
+                              .arg(why.join(u", "_s)));
+}
+
 } // namespace
 
 FastSetup fastSetup(QStringView MODE1, double intervalMs)
@@ -167,6 +202,7 @@ RunEnd LOG_LOOP_FAST(RunContext &r, double &length)
     qint64 blocks = 0;
     qint64 completed = 0;
     qint64 lost = 0;
+    qint64 neverAsked = 0;
     RunEnd end = RunEnd::TimeUp;
     for (;;) {
         if (!waitUntil(r.clock, blockStart + kBlockPeriod, stopRequested)) {
@@ -175,10 +211,12 @@ RunEnd LOG_LOOP_FAST(RunContext &r, double &length)
         }
         ++blocks;
         blockStart = r.clock.monotonic();
+        // A block that begins late leaves the seconds it skipped unasked.
+        neverAsked = setup.samples * std::max<qint64>(blocksDue(blockStart - start, length) - blocks, 0);
         const std::optional<RunEnd> failed = fastBlock(r, setup.samples, blocks, completed, lost);
         // Samples completed are the samples that came and were counted.
         r.notice.Label10 = QString::number(completed);
-        r.notice.lostSamples = QString::number(lost);
+        r.notice.lostSamples = QString::number(lost + neverAsked);
         r.notice.touch();
         if (failed) {
             end = *failed;
@@ -194,8 +232,7 @@ RunEnd LOG_LOOP_FAST(RunContext &r, double &length)
         if (seconds(blockStart - start) >= length)
             break;
     }
-    if (lost > 0)
-        p.status.append(u"Fast run: %1 of %2 samples lost"_s.arg(lost).arg(completed + lost));
+    tellMissing(r, completed, lost, neverAsked);
     r.recorder.close();
     return end;
 }

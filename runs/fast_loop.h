@@ -40,7 +40,9 @@ void fillNotice(RunContext &r);
 // its end, unless a stop or the program's ending cuts it. Each value is
 // recorded as the instrument sent it; a value that is not a whole number
 // (cut short, run into the next) is told in the status log and not
-// recorded.
+// recorded. When samples are missing the status log says at the end how
+// many the run was to take, how many it recorded, and how many are
+// missing: lost on the line, or never asked for while it recovered.
 RunEnd LOG_LOOP_FAST(RunContext &r, double &length);
 
 } // namespace runs

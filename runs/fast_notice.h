@@ -19,7 +19,9 @@ public:
     QString Label9;   // number of samples, or "Continuous"
     QString Label10;  // samples completed
     QString Label12;  // the interval, "16.667 ms"
-    QString lostSamples = QStringLiteral("0");  // samples that did not come or held no value
+    // Samples missing: asked for and never came or held no value, or never
+    // asked for (their second went by while the run waited on the line).
+    QString lostSamples = QStringLiteral("0");
     bool shown = false;
 
     // After the run has changed some of the fields: one changed() for all.

@@ -4,6 +4,7 @@
 #include "formats/reading_value.h"
 #include "runs/readings_table.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace runs {
@@ -25,18 +26,27 @@ std::optional<RunEnd> recordStep(RunContext &r, const QString &elapsed, StepRows
     return std::nullopt;
 }
 
-bool SHOW_Graph(RunContext &r)
+bool SHOW_Graph(RunContext &r, GraphClock clock)
 {
-    const shell::PanelState &s = r.panel.state;
+    shell::PanelState &s = r.panel.state;
     // A trigger press outside a run records with what the panel shows now.
     if (s.runPhase == shell::RunPhase::Idle)
         r.settings = runSettings(r.panel);
+    // A run's tick lies on the run clock, to the fraction (readings in one
+    // second keep apart), and its record carries that time rounded; a
+    // trigger press lies at the seconds its record carries.
+    double at = s.ELAPSED_SECS;
+    RunContext::GraphLine line{clock, s.extTriggerOrigin};
+    if (clock == GraphClock::Run) {
+        at = updateElapsed(r);
+        line.origin = double(r.startedAt.count());
+    }
+    auto known = std::find(r.graphLines.begin(), r.graphLines.end(), line);
+    if (known == r.graphLines.end())
+        known = r.graphLines.insert(known, line);
     const QString elapsed = formats::elapsedText(s.ELAPSED_SECS);
-    // Readings a fraction of a second apart do not share one time.
-    const double at = s.runPhase == shell::RunPhase::Idle ? double(s.ELAPSED_SECS)
-                                                          : seconds(r.clock.monotonic() - r.startedAt);
     const double value = formats::readingValue(s.DISPLAY1).value_or(std::numeric_limits<double>::quiet_NaN());
-    emit r.events.pointTaken(at, value, elapsed, s.MODE1);
+    emit r.events.pointTaken(at, value, elapsed, s.MODE1, int(known - r.graphLines.begin()));
     return !recordStep(r, elapsed, StepRows::Graph);
 }
 

@@ -24,12 +24,13 @@ enum class StepRows {
 // cannot be written ends the run.
 std::optional<RunEnd> recordStep(RunContext &r, const QString &elapsed, StepRows rows);
 
-// The trend graph's step for a demonstration tick or a trigger press: the
-// elapsed time shown, the reading plotted in its base unit
+// The trend graph's step for a demonstration tick (GraphClock::Run) or a
+// trigger press (GraphClock::Trigger, at ELAPSED_SECS): the elapsed time
+// shown, the reading plotted in its base unit on its clock's line
 // (RunEvents::pointTaken; 110 mV as 0.11, a word as a gap) and recorded.
-// False when its record could not be written (the recorder has said why in
-// the status log).
-bool SHOW_Graph(RunContext &r);
+// A point lies at the time its record carries. False when its record could
+// not be written (the recorder has said why in the status log).
+bool SHOW_Graph(RunContext &r, GraphClock clock);
 
 // The trend graph's "Return DATA Table": the numbering restarts.
 void Graph_Command1_Click(RunContext &r);

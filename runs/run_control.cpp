@@ -251,9 +251,12 @@ void stopRun(RunContext &r)
     p.timers.STOP_Timer.setEnabled(false);
     setLoadEnabled(r, true);
     p.state.TEST_TIME = 0;
-    // While the instrument streams a block nothing goes out: the end of the
-    // fast run returns it to local operation once the block is in.
-    if (phase != RunPhase::FastLoop)
+    // While the instrument streams a block, or the loop waits for its
+    // reading (a stop that reaches START inside that wait), nothing goes
+    // out: the loop ends after it, and the end of the run returns the
+    // instrument to local operation.
+    const bool loopExchanging = phase == RunPhase::NormalLoop && p.link.isWaiting();
+    if (phase != RunPhase::FastLoop && !loopExchanging)
         backToLocal(p);
     p.display.setLit(Lamp::RMT_LAB, false);
     p.controls.SAVE_CHK.enabled = true;
@@ -297,6 +300,7 @@ void startRun(RunContext &r)
     startRunClock(r);
     r.timeoutsInRow = 0;
     r.endWhy.clear();
+    r.graphLines.clear();
     emit r.events.graphCleared();
 
     p.timers.READ_Timer.setEnabled(true);
@@ -325,7 +329,7 @@ void demonstrationTick(RunContext &r, Nanos tickStart)
 {
     Panel &p = r.panel;
     reading::RANDOM_READ_SHOW(p);
-    if (!SHOW_Graph(r))
+    if (!SHOW_Graph(r, GraphClock::Run))
         return endOfRun(r, recordingFailed(r, u"see the status log"_s));
     const qint64 tickMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(r.clock.monotonic() - tickStart).count();
@@ -605,10 +609,11 @@ std::chrono::milliseconds expectedReadingTime(const Panel &p)
     return std::chrono::milliseconds(each);
 }
 
-void updateElapsed(RunContext &r)
+double updateElapsed(RunContext &r)
 {
-    const double elapsed = seconds(r.clock.monotonic() - r.startedAt);
-    r.panel.state.ELAPSED_SECS = rt::roundToWhole(std::max(elapsed, 0.0)).value_or(0);
+    const double elapsed = std::max(seconds(r.clock.monotonic() - r.startedAt), 0.0);
+    r.panel.state.ELAPSED_SECS = rt::roundToWhole(elapsed).value_or(0);
+    return elapsed;
 }
 
 std::optional<RunEnd> noReading(RunContext &r, const QString &elapsed)

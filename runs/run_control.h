@@ -25,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct Panel;
 
@@ -70,11 +71,19 @@ signals:
     void loadButtonEnabled(bool enabled);  // the status window's Load button
     void nameBoxOpened();                  // the record-name box came forward
     void graphCleared();                   // a run starts: the trend graph empties
-    // One reading of the trend graph: `at` seconds into the run, its value
-    // in the base unit (NaN for a word such as "OL": a gap in the line),
-    // the elapsed time as hh:mm:ss, and display 1's function (MODE1).
-    void pointTaken(double at, double value, const QString &elapsed, const QString &function);
+    // One reading of the trend graph: `at` seconds on its line's clock, its
+    // value in the base unit (NaN for a word such as "OL": a gap in the
+    // line), the elapsed time as hh:mm:ss, display 1's function (MODE1),
+    // and its line (0, 1, ... since the graph was cleared): readings on
+    // different clocks (a run, each spell of external trigger) are never
+    // joined.
+    void pointTaken(double at, double value, const QString &elapsed, const QString &function, int line);
 };
+
+// The clock a reading of the trend graph is timed on, and so its line: a
+// run's tick on the run clock, a trigger press on the seconds since the
+// trigger became external.
+enum class GraphClock { Run, Trigger };
 
 // Everything a run works on; no window. The windows hear of it through
 // `events`, the notice and the readings table's model.
@@ -101,6 +110,17 @@ struct RunContext
     quint64 lateAtLastReading = 0;  // the channel's count of late replies then
     bool programEnding = false;
     QString endWhy;           // what ended a run early, for its message
+
+    // The trend graph's lines since it was cleared, by their clock and its
+    // origin (the run clock's zero, or the time of day the trigger became
+    // external): a reading on another origin begins a line of its own.
+    struct GraphLine
+    {
+        GraphClock clock;
+        double origin;
+        bool operator==(const GraphLine &) const = default;
+    };
+    std::vector<GraphLine> graphLines;
 };
 
 // Sets the handlers of READ_Timer and STOP_Timer.
@@ -152,8 +172,9 @@ QString demonstrationRange(const display::DisplayModel &display, const QString &
 // the reply of a reading query.
 std::chrono::milliseconds expectedReadingTime(const Panel &p);
 
-// ELAPSED_SECS from the monotonic run clock.
-void updateElapsed(RunContext &r);
+// ELAPSED_SECS from the monotonic run clock: the seconds since the run's
+// start, rounded; returns them unrounded.
+double updateElapsed(RunContext &r);
 
 // ---- Steps the loops share.
 

@@ -106,10 +106,17 @@ void INPUT_BUTT_Click(Panel &p, CommandTestControls &w)
         refuse(QStringLiteral("PLZ Click TEST Button"));
         return;
     }
+    const QString command = rt::trimSpaces(w.IN_COMM);
+    const QString text = command + QStringLiteral("\\10");
+    // The field may hold what it does not show (a pasted second line) or
+    // what the line cannot carry: one line says why, nothing goes out.
+    if (const QString fault = commandFault(text); !fault.isEmpty()) {
+        p.status.append(QStringLiteral("Input OK: not sent, %1.").arg(fault));
+        return;
+    }
     if (!mayTalk(p, Asker::RawCommand))
         return;
-    const QString command = rt::trimSpaces(w.IN_COMM);
-    if (!send(p, command + QStringLiteral("\\10"), Asker::RawCommand)) {
+    if (!send(p, text, Asker::RawCommand)) {
         p.status.append(QStringLiteral("Not sent \"%1\": %2").arg(command, p.link.lastErrorText()));
         return;
     }

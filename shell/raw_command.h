@@ -42,9 +42,12 @@ void Setting_BUTT_Click(CommandTestControls &w);
 // "Input OK": sends the typed text, spaces trimmed, as one command; a text
 // with "?" anywhere is a query, and its reply replaces OUTPUT_READ. Refused
 // with "PLZ Input Command" when nothing is typed and "PLZ Click TEST Button"
-// while the settings are unlocked. A query that gets no reply empties
-// OUTPUT_READ, so an old reply never passes for the new one, and says so in
-// the status log.
+// while the settings are unlocked. A text that is not one command the line
+// can carry (a line break or another control character in it, a character
+// beyond Latin-1, more than the instrument takes) is refused with one
+// status line saying why, and nothing goes out. A query that gets no reply
+// empties OUTPUT_READ, so an old reply never passes for the new one, and
+// says so in the status log.
 void INPUT_BUTT_Click(Panel &p, CommandTestControls &w);
 
 // "Clear Output".

@@ -17,6 +17,7 @@
 #include "support/run_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -72,6 +73,25 @@ QList<int> range(int from, int to)
     return list;
 }
 
+// Real time, but a run's sleeps take none: a wait on the line lasts on the
+// run's clock as long as it does, the pauses between blocks are skipped.
+class LineTimeClock final : public runs::RunClock
+{
+public:
+    LineTimeClock() { m_real.start(); }
+    runs::Nanos monotonic() override { return runs::Nanos(m_real.nsecsElapsed()) + m_slept; }
+    QDateTime wallNow() override
+    {
+        return QDateTime(QDate(2013, 5, 6), QTime(14, 22, 33))
+            .addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(monotonic()).count());
+    }
+    void sleepFor(runs::Nanos span) override { m_slept += span; }
+
+private:
+    QElapsedTimer m_real;
+    runs::Nanos m_slept{0};
+};
+
 // Moves the channel's own waits down, so a time-out costs milliseconds.
 void shortBounds(RunFixture &t, std::chrono::milliseconds reply = 30ms)
 {
@@ -115,6 +135,7 @@ private slots:
     void fastStopMidBlock();
     void noOtherTalkWhileStreaming();
     void cutValuesAreNeverRecorded();
+    void fastRunCountOnACuttingLine();
     void fastVanishingPort();
     void continuousFastRun();
     void fastRunNotSaving();
@@ -707,8 +728,57 @@ void TestAcquisitionLoops::cutValuesAreNeverRecorded()
     QCOMPARE(t.run.notice.Label10, QString::number(120 - 2 * 17));
     // Each cut value is lost, and so is the value it took with it.
     QCOMPARE(t.run.notice.lostSamples, QString::number(2 * 17));
-    QCOMPARE(t.f.status.lines().filter(u"Fast run: 34 of 120 samples lost"_s).size(), 1);
+    QCOMPARE(t.f.status.lines().filter(u"Fast run: 120 samples to take, 86 recorded, 34 missing (34 lost on the line)"_s).size(), 1);
     QVERIFY(t.messages.messages().isEmpty());  // two time-outs do not end the run
+}
+
+// 16.667 ms for 0.1 min (360 samples), every 200th reply cut short: the
+// cut value is lost with the one it ran into, and so is the block's last,
+// waited for in vain (the channel's own bound, 2 s and more); the seconds
+// that wait took go by unasked. The status log's count agrees with the file
+// and the notice: what the run was to take is what it recorded and what is
+// missing, lost on the line or never asked for.
+void TestAcquisitionLoops::fastRunCountOnACuttingLine()
+{
+    LineTimeClock lineTime;
+    RunFixture t(sim::Faults{.cutEvery = 200}, u"0.1"_s, &lineTime);
+    t.setInterval(u"16.667"_s);
+    t.f.sim.link.setQuietTime(10ms);
+    t.start();
+    t.runTicks();
+
+    QCOMPARE(t.f.state.runPhase, RunPhase::Idle);
+    QCOMPARE(t.run.notice.Label9, u"360"_s);
+    const qint64 records = RunFixture::records(t.files().value(0)).size();
+    const QStringList lines = t.f.status.lines();
+    // The losses as each block told them.
+    static const QRegularExpression blockLost(uR"(^Block \d+: samples (\d+) to (\d+) lost)"_s);
+    qint64 lostInBlocks = lines.filter(u"is no value"_s).size();
+    for (const QString &line : lines) {
+        if (const QRegularExpressionMatch m = blockLost.match(line); m.hasMatch())
+            lostInBlocks += m.captured(2).toInt() - m.captured(1).toInt() + 1;
+    }
+    static const QRegularExpression count(
+        uR"(^Fast run: (\d+) samples to take, (\d+) recorded, (\d+) missing \((\d+) lost on the line, (\d+) never asked for while the line recovered\)$)"_s);
+    const QStringList told = lines.filter(u"Fast run:"_s);
+    QCOMPARE(told.size(), 1);
+    const QRegularExpressionMatch m = count.match(told.first());
+    QVERIFY2(m.hasMatch(), qPrintable(lines.join(u'\n')));
+    const qint64 toTake = m.captured(1).toLongLong();
+    const qint64 recorded = m.captured(2).toLongLong();
+    const qint64 missing = m.captured(3).toLongLong();
+    const qint64 lost = m.captured(4).toLongLong();
+    const qint64 neverAsked = m.captured(5).toLongLong();
+    QCOMPARE(toTake, 360);
+    QCOMPARE(recorded, records);
+    QCOMPARE(missing, toTake - records);
+    QCOMPARE(lost, lostInBlocks);
+    QVERIFY(lost > 0);
+    QCOMPARE(neverAsked, missing - lost);
+    QVERIFY(neverAsked > 0);
+    QCOMPARE(neverAsked % 60, 0);  // whole blocks
+    QCOMPARE(t.run.notice.Label10, QString::number(records));
+    QCOMPARE(t.run.notice.lostSamples, QString::number(missing));
 }
 
 void TestAcquisitionLoops::fastVanishingPort()

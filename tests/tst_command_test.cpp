@@ -175,51 +175,110 @@ void TestCommandTest::testFails()
     QVERIFY(!w.locked);
 }
 
+// One Input OK: the commands sent, as the simulated instrument received
+// them, the reply shown, the boxes and the status log. A refused text sends
+// nothing, and the next query still gets its own reply.
 void TestCommandTest::typedCommands_data()
 {
     QTest::addColumn<bool>("locked");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("status");
     const QString old = u"old reply"_s;
+    const QString a255(255, u'a');
     QTest::newRow("query, spaces trimmed: reply replaces output")
-        << true << u"  *idn? "_s << QStringList{u"*idn?\\10"_s} << u"SIMULATED,SIM-DMM,000001,1.02"_s
-        << QStringList{};
+        << true << u"  *idn? "_s << QStringList{u"*idn?"_s} << u"SIMULATED,SIM-DMM,000001,1.02"_s
+        << QStringList{} << QString();
     QTest::newRow("'?' anywhere makes a query")
-        << true << u"syst:err?"_s << QStringList{u"syst:err?\\10"_s} << u"+0,\"No error\""_s << QStringList{};
+        << true << u"syst:err?"_s << QStringList{u"syst:err?"_s} << u"+0,\"No error\""_s << QStringList{}
+        << QString();
     QTest::newRow("command: nothing read, output kept")
-        << true << u"conf:volt:dc"_s << QStringList{u"conf:volt:dc\\10"_s} << old << QStringList{};
+        << true << u"conf:volt:dc"_s << QStringList{u"conf:volt:dc"_s} << old << QStringList{} << QString();
     QTest::newRow("blanks only: sent as a line end alone")
-        << true << u"   "_s << QStringList{u"\\10"_s} << old << QStringList{};
+        << true << u"   "_s << QStringList{QString()} << old << QStringList{} << QString();
+    QTest::newRow("Latin-1 beyond ASCII goes out as typed")
+        << true << u"conf:volt:dc \u00b5"_s << QStringList{u"conf:volt:dc \u00b5"_s} << old << QStringList{}
+        << QString();
+    QTest::newRow("the longest command goes out") << true << a255 << QStringList{a255} << old << QStringList{}
+                                                  << QString();
     QTest::newRow("nothing typed") << true << QString() << QStringList{} << old
-                                   << QStringList{u"PLZ Input Command | Fail"_s};
+                                   << QStringList{u"PLZ Input Command | Fail"_s} << QString();
     QTest::newRow("unlocked") << false << u"*idn?"_s << QStringList{} << old
-                              << QStringList{u"PLZ Click TEST Button | Fail"_s};
+                              << QStringList{u"PLZ Click TEST Button | Fail"_s} << QString();
     QTest::newRow("unlocked and nothing typed") << false << QString() << QStringList{} << old
-                                                << QStringList{u"PLZ Input Command | Fail"_s};
+                                                << QStringList{u"PLZ Input Command | Fail"_s} << QString();
+    // Refused: nothing reaches the instrument, one line says why.
+    QTest::newRow("two queries on two lines")
+        << true << u"conf:func?\n*IDN?"_s << QStringList{} << old << QStringList{}
+        << u"Input OK: not sent, the command holds a line break (character 11): one command goes out at a "
+           "time."_s;
+    QTest::newRow("a command and a query, CR LF between")
+        << true << u"conf:res\r\nconf:func?"_s << QStringList{} << old << QStringList{}
+        << u"Input OK: not sent, the command holds a line break (character 9): one command goes out at a "
+           "time."_s;
+    QTest::newRow("a pasted line with its line break")
+        << true << u"*idn?\n"_s << QStringList{} << old << QStringList{}
+        << u"Input OK: not sent, the command holds a line break (character 6): one command goes out at a "
+           "time."_s;
+    QTest::newRow("a tab") << true << u"conf:volt:dc\t10"_s << QStringList{} << old << QStringList{}
+                           << u"Input OK: not sent, the command holds the control character U+0009 (character "
+                              "13)."_s;
+    QTest::newRow("a character beyond Latin-1 (it would go out as '?')")
+        << true << u"conf:volt:dc \u03a9"_s << QStringList{} << old << QStringList{}
+        << u"Input OK: not sent, the line cannot carry \"\u03a9\" (U+03A9) (character 14): it carries "
+           "Latin-1 characters only."_s;
+    QTest::newRow("a character beyond 16 bits")
+        << true << u"*idn? \U0001F600"_s << QStringList{} << old << QStringList{}
+        << u"Input OK: not sent, the line cannot carry \"\U0001F600\" (U+1F600) (character 7): it carries "
+           "Latin-1 characters only."_s;
+    QTest::newRow("one character too many") << true << a255 + u'a' << QStringList{} << old << QStringList{}
+                                            << u"Input OK: not sent, the command is 256 characters long: the "
+                                               "instrument takes at most 255."_s;
+    // A 40,000-character paste, as the field keeps it (cut to 32,767).
+    QTest::newRow("a paste the field cut short")
+        << true << QString(32766, u'a') + u'?' << QStringList{} << old << QStringList{}
+        << u"Input OK: not sent, the command is 32767 characters long: the instrument takes at most 255."_s;
 }
 
 void TestCommandTest::typedCommands()
 {
     QFETCH(bool, locked);
     QFETCH(QString, typed);
-    QFETCH(QStringList, written);
+    QFETCH(QStringList, sent);
     QFETCH(QString, output);
     QFETCH(QStringList, messages);
+    QFETCH(QString, status);
     RawPanel f;
     QVERIFY(f.sim.open());
+    QVERIFY(f.sim.instrument.setStates(u"trigger=ext"_s));
     rt::MessageRecorder recorder;
     CommandTestControls w;
     w.locked = locked;
     w.IN_COMM = typed;
     w.OUTPUT_READ = u"old reply"_s;
     shell::INPUT_BUTT_Click(f.panel, w);
+    // Each text went out with "\10"; the instrument drops an empty line.
+    QStringList written;
+    for (const QString &command : sent)
+        written.append(command + u"\\10"_s);
     QCOMPARE(f.sim.written, written);
+    sent.removeAll(QString());
+    QCOMPARE(f.sim.wire(), sent);
     QCOMPARE(w.OUTPUT_READ, output);
     QCOMPARE(texts(recorder.messages()), messages);
     for (const rt::Message &m : recorder.messages())
         QCOMPARE(m.icon, rt::MessageIcon::Critical);
+    QCOMPARE(f.status.lines(), status.isEmpty() ? QStringList{} : QStringList{status});
+
+    // The next query shows its own reply, never one left over.
+    if (!locked)
+        return;
+    w.IN_COMM = u"trig:sour?"_s;
+    shell::INPUT_BUTT_Click(f.panel, w);
+    QCOMPARE(f.sim.wire(), sent + QStringList{u"trig:sour?"_s});
+    QCOMPARE(w.OUTPUT_READ, u"EXT"_s);
 }
 
 void TestCommandTest::unansweredQueryClearsOldReply()
@@ -281,6 +340,22 @@ void TestCommandTest::windowFollowsLock()
     QTest::mouseClick(window.INPUT_BUTT, Qt::LeftButton);
     QCOMPARE(window.OUTPUT_READ->toPlainText(), u"SIMULATED,SIM-DMM,000001,1.02"_s);
     QTest::mouseClick(window.Command1, Qt::LeftButton);
+    QCOMPARE(window.OUTPUT_READ->toPlainText(), QString());
+
+    // Pasted into the field: two lines, and 40,000 characters (the field
+    // keeps 32,767 of them). Neither goes out; the log says why.
+    const qsizetype received = f.sim.wire().size();
+    f.status.clear();
+    window.IN_COMM->clear();
+    window.IN_COMM->insert(u"conf:func?\n*IDN?"_s);
+    QTest::mouseClick(window.INPUT_BUTT, Qt::LeftButton);
+    window.IN_COMM->clear();
+    window.IN_COMM->insert(QString(39999, u'a') + u'?');
+    QTest::mouseClick(window.INPUT_BUTT, Qt::LeftButton);
+    QCOMPARE(f.sim.wire().size(), received);
+    QCOMPARE(f.status.lines().size(), 2);
+    QVERIFY2(f.status.lines()[0].contains(u"line break"_s), qPrintable(f.status.text()));
+    QVERIFY2(f.status.lines()[1].contains(u"characters long"_s), qPrintable(f.status.text()));
     QCOMPARE(window.OUTPUT_READ->toPlainText(), QString());
 }
 

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void openRefusesMissingChoices_data();
     void openRefusesMissingChoices();
     void sealedChannelSendsNothing();
+    void oneWriteIsOneCommand_data();
+    void oneWriteIsOneCommand();
 
     void startupCommandsInOrder();
     void startupStopsAtFirstFailure();
@@ -300,6 +302,41 @@ void TestDmmLink::sealedChannelSendsNothing()
     QCOMPARE(sim.link.Read(), std::nullopt);
     QCOMPARE(sim.link.lastError(), LinkError::Cancelled);
     QCOMPARE(sim.wire(), (QStringList{u"*IDN?"_s, u"syst:loc"_s}));
+}
+
+// One Write is one command: a text the line would carry as two, or as
+// something else, never goes out, and the next query gets its own reply.
+void TestDmmLink::oneWriteIsOneCommand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("its own ending, \\10") << u"conf:volt:dc\\10"_s << true;
+    QTest::newRow("its own ending, CR LF") << u"SENS:FUNC2 \"NON\"\r\n"_s << true;
+    QTest::newRow("Latin-1") << u"conf:volt:dc \u00b5\\10"_s << true;
+    QTest::newRow("255 characters") << QString(255, u'a') + u"\\10"_s << true;
+    QTest::newRow("two queries") << u"conf:func?\n*IDN?\\10"_s << false;
+    QTest::newRow("CR inside") << u"conf:res\rconf:func?\r\n"_s << false;
+    QTest::newRow("two endings but the last") << u"*IDN?\n\\10"_s << false;
+    QTest::newRow("NUL") << u"*IDN?\0"_s << false;
+    QTest::newRow("beyond Latin-1") << u"conf:volt:dc \u03a9\\10"_s << false;
+    QTest::newRow("256 characters") << QString(256, u'a') + u"\\10"_s << false;
+}
+
+void TestDmmLink::oneWriteIsOneCommand()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, sent);
+    SimLink sim;
+    QVERIFY(sim.open());
+    for (const bool now : {false, true}) {
+        QCOMPARE(now ? sim.link.WriteNow(text) : sim.link.Write(text), sent);
+        if (!sent)
+            QCOMPARE(sim.link.lastError(), LinkError::NotOneCommand);
+        QCOMPARE(shell::commandFault(text).isEmpty(), sent);
+    }
+    QCOMPARE(sim.wire().size(), sent ? 2 : 0);
+    QVERIFY(sim.link.Write(u"*IDN?\\10"_s));
+    QCOMPARE(sim.link.Read(), kIdn + u'\r');
 }
 
 void TestDmmLink::startupCommandsInOrder()

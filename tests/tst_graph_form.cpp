@@ -48,13 +48,20 @@ struct GraphFixture
     }
     ~GraphFixture() { rt::setProgramFolder({}); }
 
-    // One demonstration tick: the reading and the clock, then the step.
+    // One reading at the seconds its record carries, as a trigger press
+    // takes it: the reading and the clock, then the step.
     bool reading(const QString &display1, qint32 elapsed)
     {
         state.DISPLAY1 = display1;
         state.ELAPSED_SECS = elapsed;
         now = kStart.addSecs(elapsed);
-        return runs::SHOW_Graph(run);
+        return runs::SHOW_Graph(run, runs::GraphClock::Trigger);
+    }
+    // One demonstration tick of a run, on the run clock.
+    bool tick(const QString &display1)
+    {
+        state.DISPLAY1 = display1;
+        return runs::SHOW_Graph(run, runs::GraphClock::Run);
     }
 
     QCPGraph *plot() { return form.CWGraph1->graph(0); }
@@ -88,6 +95,8 @@ private Q_SLOTS:
     void valueLabelsInOneForm_data();
     void valueLabelsInOneForm();
     void triggerReadingsAcrossARangeChange();
+    void triggerReadingsOnALineOfTheirOwn_data();
+    void triggerReadingsOnALineOfTheirOwn();
     void axisLabelsKeepApart_data();
     void axisLabelsKeepApart();
     void redrawnOncePerTurnOfEvents();
@@ -158,14 +167,19 @@ void TestGraphForm::pointsAreAppended()
         QVERIFY(f.form.CWGraph1->yAxis->range().lower > 1);
 
     // Within a run, on the run clock to the fraction, readings in one second
-    // keep apart.
+    // keep apart, on a line of their own; each record carries its time
+    // rounded.
     f.state.runPhase = shell::RunPhase::Timed;
     f.clock.advance(std::chrono::milliseconds(3250));
-    f.reading(u"4_V"_s, 3);
+    f.tick(u"4_V"_s);
+    QCOMPARE(f.state.ELAPSED_SECS, 3);
     f.clock.advance(std::chrono::milliseconds(250));
-    f.reading(u"5_V"_s, 3);
-    QCOMPARE(f.plot()->data()->at(3)->key, 3.25);
-    QCOMPARE(f.plot()->data()->at(4)->key, 3.5);
+    f.tick(u"5_V"_s);
+    QCOMPARE(f.state.ELAPSED_SECS, 4);
+    QCOMPARE(f.plot()->dataCount(), 3);
+    QCOMPARE(f.form.CWGraph1->graph(1)->dataCount(), 2);
+    QCOMPARE(f.form.CWGraph1->graph(1)->data()->at(0)->key, 3.25);
+    QCOMPARE(f.form.CWGraph1->graph(1)->data()->at(1)->key, 3.5);
 }
 
 // Readings that come faster than the events run cost one redraw, not one
@@ -231,7 +245,7 @@ void TestGraphForm::triggerReadingsAcrossARangeChange()
     RunFixture t;
     runs::Graph_Form form;
     form.connectRun(t.run);
-    const keys::KeyHooks hooks{.openScanner = {}, .recordTriggered = [&t] { runs::SHOW_Graph(t.run); }};
+    const keys::KeyHooks hooks{.openScanner = {}, .recordTriggered = [&t] { runs::SHOW_Graph(t.run, runs::GraphClock::Trigger); }};
     QVERIFY(setUp(t.f.panel, {u"READ_OK"_s, u"EXT_LAB"_s, u"AUTO_LAB1"_s}));
     t.f.state.MODE1 = u"DCV"_s;
     t.f.state.MODE1_RANGE = u"AUTO"_s;
@@ -265,6 +279,95 @@ void TestGraphForm::triggerReadingsAcrossARangeChange()
     const QRegularExpression volts(uR"(^-?\d+(\.\d+)? V$)"_s);
     for (const QString &label : labels)
         QVERIFY2(volts.match(label).hasMatch(), qPrintable(QStringList(labels).join(u" | ")));
+}
+
+// A demonstration run of 30 s, ended, or switched to external trigger at
+// 13 s; then TRIG presses some seconds after the switch. Each spell is a
+// line of its own, never joined to the run's; every point lies at the time
+// its record carries; and a run the switch back lets go on keeps to its own
+// line, on its own clock.
+void TestGraphForm::triggerReadingsOnALineOfTheirOwn_data()
+{
+    QTest::addColumn<int>("runFor");           // seconds of ticks before the switch
+    QTest::addColumn<QList<int>>("pressAt");   // seconds after the switch
+    QTest::addColumn<bool>("runGoesOn");       // the run waits for the switch back
+    QTest::newRow("after a 30 s run") << 30 << QList<int>{5, 12, 16} << false;
+    QTest::newRow("during a run, external trigger at 13 s") << 13 << QList<int>{6} << true;
+}
+
+void TestGraphForm::triggerReadingsOnALineOfTheirOwn()
+{
+    using namespace std::chrono_literals;
+    QFETCH(int, runFor);
+    QFETCH(QList<int>, pressAt);
+    QFETCH(bool, runGoesOn);
+    RunFixture t;  // 0.5 min
+    t.demonstration();
+    t.f.controls.SAVE_CHK.checked = true;
+    t.f.state.MODE1_RANGE = u"10V"_s;
+    runs::Graph_Form form;
+    form.connectRun(t.run);
+    const keys::KeyHooks hooks{.openScanner = {},
+                               .recordTriggered = [&t] { runs::SHOW_Graph(t.run, runs::GraphClock::Trigger); }};
+    const double switchAt = 50000;
+    rt::FixedTimeOfDay now(switchAt - runFor);
+    t.start();
+    for (int second = 1; second <= runFor; ++second) {
+        t.clock.advance(1s);
+        now.set(switchAt - runFor + second);
+        t.runTicks();
+    }
+    t.f.timers.STOP_Timer.tick();
+    QCOMPARE(t.f.state.runPhase, runGoesOn ? shell::RunPhase::Timed : shell::RunPhase::Idle);
+
+    t.f.display.setLit(display::Lamp::SHIFT_LAB, true);
+    QVERIFY(keys::TRIG_IMG_ENTER(t.f.panel, hooks));
+    QVERIFY(t.f.display.isLit(display::Lamp::EXT_LAB));
+    for (const int after : pressAt) {
+        now.set(switchAt + after);
+        t.clock.advance(std::chrono::seconds(after) - t.clock.monotonic() + std::chrono::seconds(runFor));
+        QVERIFY(keys::TRIG_IMG_ENTER(t.f.panel, hooks));
+    }
+    QList<double> runTimes;
+    for (int second = 1; second <= runFor; ++second)
+        runTimes.append(second);
+    if (runGoesOn) {
+        // Back to internal: the run's next tick, a second later, on its
+        // own clock and its own line.
+        t.f.display.setLit(display::Lamp::SHIFT_LAB, true);
+        QVERIFY(keys::TRIG_IMG_ENTER(t.f.panel, hooks));
+        t.clock.advance(1s);
+        t.runTicks();
+        runTimes.append(runFor + pressAt.last() + 1);
+    }
+
+    QCustomPlot *plot = form.CWGraph1;
+    QCOMPARE(plot->graphCount(), 2);
+    const auto keys = [](QCPGraph *line) {
+        QList<double> out;
+        for (auto point = line->data()->constBegin(); point != line->data()->constEnd(); ++point)
+            out.append(point->key);
+        return out;
+    };
+    QCOMPARE(keys(plot->graph(0)), runTimes);
+    QList<double> triggerTimes;
+    for (const int after : pressAt)
+        triggerTimes.append(after);
+    QCOMPARE(keys(plot->graph(1)), triggerTimes);
+
+    // Each point where its record says, in the order they were taken.
+    QList<double> recorded;
+    static const QRegularExpression elapsed(uR"((\d\d):(\d\d):(\d\d))"_s);
+    for (const QString &path : t.files()) {
+        for (const QByteArray &record : RunFixture::records(path)) {
+            const QRegularExpressionMatch m = elapsed.match(QString::fromLatin1(record));
+            QVERIFY2(m.hasMatch(), record.constData());
+            recorded.append(m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt());
+        }
+    }
+    QList<double> taken = runTimes.mid(0, runFor) + triggerTimes + runTimes.mid(runFor);
+    QCOMPARE(recorded, taken);
+    QVERIFY(t.messages.messages().isEmpty());
 }
 
 // However long the run and however wide its readings, the graph's tick

@@ -371,7 +371,7 @@ void TestWindowsWhole::everyControlWhole_data()
             shell::bringForward(graph);
             p.window->panel().state.ELAPSED_SECS = seconds;
             const QTime shown = QTime(0, 0).addSecs(seconds);
-            graph->addPoint(seconds, 1.5, shown.toString(u"hh:mm:ss"_s), u"DCV"_s);
+            graph->addPoint(seconds, 1.5, shown.toString(u"hh:mm:ss"_s), u"DCV"_s, 0);
             graph->CW_BUTT->setChecked(true);
             return graph;
         });

@@ -283,7 +283,7 @@ void MDImain::connectRun()
     connect(m_show, &SHOW_Form::BUTT1_IMG_MouseDown, this, [this](int key, qint64 at) {
         keys::BUTT1_IMG_MouseDown(m_panel, key,
                                   {.openScanner = [this] { openScanForm(); },
-                                   .recordTriggered = [this] { runs::SHOW_Graph(*m_run); }},
+                                   .recordTriggered = [this] { runs::SHOW_Graph(*m_run, runs::GraphClock::Trigger); }},
                                   at);
     });
     connect(m_show, &SHOW_Form::BUTT1_IMG_MouseUp, this,

@@ -97,6 +97,8 @@ void Graph_Form::Form_Load()
 
 void Graph_Form::ClearGraph()
 {
+    while (CWGraph1->graphCount() > 1)
+        CWGraph1->removeGraph(CWGraph1->graphCount() - 1);
     CWGraph1->graph(0)->data()->clear();
     m_hasValues = false;
     m_family.reset();
@@ -118,12 +120,18 @@ void Graph_Form::setTimeAxis()
     CWGraph1->xAxis->setTicker(ticker);
 }
 
-void Graph_Form::addPoint(double at, double value, const QString &elapsed, const QString &function)
+void Graph_Form::addPoint(double at, double value, const QString &elapsed, const QString &function, int line)
 {
     SHOW_Time->setText(elapsed);
+    // Each line a graph of its own, drawn as the first: the graph joins
+    // the points of one in the order of their times.
+    while (CWGraph1->graphCount() <= line) {
+        QCPGraph *added = CWGraph1->addGraph();
+        added->setPen(CWGraph1->graph(0)->pen());
+    }
     // One point more; the plot is redrawn once the events run, however many
     // points came in between. A word's NaN breaks the line there.
-    CWGraph1->graph(0)->addData(at, value);
+    CWGraph1->graph(std::max(line, 0))->addData(at, value);
     const loader::UnitFamily family = loader::displayFamily(1, function, {});
     m_family = !m_family || *m_family == family ? family : loader::UnitFamily::None;
     if (std::isfinite(value))

@@ -1,7 +1,8 @@
 #pragma once
 // The trend graph window: plots the readings of demonstration ticks and
-// trigger presses against the run's elapsed time, as the run's record step
-// reports them (RunEvents::pointTaken).
+// trigger presses against their elapsed time, as the run's record step
+// reports them (RunEvents::pointTaken), one line for each clock they are
+// timed on.
 
 #include "loader/axis_units.h"
 
@@ -35,9 +36,10 @@ public:
 
     // Empties the graph and puts its axes back: the first 100 s of a run.
     void ClearGraph();
-    // One reading more, `at` seconds into the run, its value in the base
-    // unit of display 1's function; NaN (a word) is a gap in the line.
-    void addPoint(double at, double value, const QString &elapsed, const QString &function);
+    // One reading more on line `line` (a graph of its own, added when
+    // new), `at` seconds on that line's clock, its value in the base unit
+    // of display 1's function; NaN (a word) is a gap in the line.
+    void addPoint(double at, double value, const QString &elapsed, const QString &function, int line);
 
     // "Zoo Out" switched: the whole run so far, or the first 100 s again.
     void CW_BUTT_ValueChanged(bool on);

@@ -11,8 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-RunFixture::RunFixture(sim::Faults faults, const QString &minutes)
-    : f(faults), run(f.panel, table, clock)
+RunFixture::RunFixture(sim::Faults faults, const QString &minutes, runs::RunClock *runClock)
+    : f(faults), run(f.panel, table, runClock ? *runClock : clock)
 {
     rt::setProgramFolder(dir.path());
     f.linkUp();

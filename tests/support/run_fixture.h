@@ -18,8 +18,10 @@
 struct RunFixture
 {
     // An instrument run at 1000 ms for `minutes`, DCV at the medium rate,
-    // the link up, recording under "bench".
-    explicit RunFixture(sim::Faults faults = {}, const QString &minutes = QStringLiteral("0.5"));
+    // the link up, recording under "bench"; on `clock` (a run clock of the
+    // test's own, living longer than the fixture) when one is given.
+    explicit RunFixture(sim::Faults faults = {}, const QString &minutes = QStringLiteral("0.5"),
+                        runs::RunClock *runClock = nullptr);
     ~RunFixture();
 
     // The name box: OK with a name (typed first), or Cancel. Each opening
@@ -50,7 +52,7 @@ struct RunFixture
     QTemporaryDir dir;
     PanelFixture f;
     runs::ReadingsTableModel table;
-    runs::ManualRunClock clock;
+    runs::ManualRunClock clock;  // the run's, unless another was given
     runs::RunContext run;
     rt::MessageRecorder messages;
 
