@@ -21,6 +21,11 @@ PanelParts::~PanelParts() { rt::clearLineHold(this); }
 
 void lineLost(Panel &p)
 {
+    linkDown(p);
+}
+
+void linkDown(Panel &p)
+{
     p.state.REMOTE_OK = false;
     p.display.setLit(display::Lamp::RMT_LAB, false);
     p.controls.CHK_COM_TF.enabled = true;

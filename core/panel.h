@@ -45,6 +45,9 @@ struct PanelParts
     Panel panel;
 };
 
-// The line went away: the link is no longer established, RMT goes out, and
-// the demonstration switch can be used again.
+// The link is no longer established: RMT goes out, and the demonstration
+// switch can be used again.
+void linkDown(Panel &p);
+
+// The line went away: the link is down (linkDown).
 void lineLost(Panel &p);

@@ -562,9 +562,50 @@ void identificationFailed(Panel &p)
     p.display.setLit(Points::DROP_IMG, 5, true);
 }
 
+// What the panel showed of the last instrument, forgotten: the state as a
+// fresh start-up holds it before the identification, with every lamp, point
+// and position dark but START, as the lamp test leaves them. The run's
+// settings, the records' names and numbers and the settings record stay.
+void forgetInstrument(Panel &p)
+{
+    PanelState &s = p.state;
+    const PanelState fresh;
+    s.MODE1 = fresh.MODE1;
+    s.MODE2 = fresh.MODE2;
+    s.MODE2_ON = fresh.MODE2_ON;
+    s.MODE1_RANGE = fresh.MODE1_RANGE;
+    s.MODE2_RANGE = fresh.MODE2_RANGE;
+    s.DISPLAY1 = fresh.DISPLAY1;
+    s.DISPLAY2 = fresh.DISPLAY2;
+    s.LAST_REPLY = fresh.LAST_REPLY;
+    s.DIS1_OL = fresh.DIS1_OL;
+    s.SPEED_CODE = fresh.SPEED_CODE;
+    s.AUTO_RANGE_FLAG = fresh.AUTO_RANGE_FLAG;
+    s.IDN_REPLY = fresh.IDN_REPLY;
+    s.scannerReported = fresh.scannerReported;
+    // The views and set-up menus of the last instrument's functions.
+    for (bool PanelState::*flag :
+         {&PanelState::ND2_VIEW, &PanelState::HOLD_ON, &PanelState::REL_ON, &PanelState::REL_SET,
+          &PanelState::MXMN_ON, &PanelState::MIN_SEL, &PanelState::COMP_ON, &PanelState::COMP_SET,
+          &PanelState::MATH_ON, &PanelState::MATH_SET, &PanelState::FILT_SET, &PanelState::SENSOR_SET,
+          &PanelState::dB_ON, &PanelState::dB_DISP1, &PanelState::dB_WITH_dBm, &PanelState::dBm_ON,
+          &PanelState::AVER_RUNNING})
+        s.*flag = fresh.*flag;
+    s.BLINK_FIRST = fresh.BLINK_FIRST;
+    s.BLINK_LAST = fresh.BLINK_LAST;
+    s.BLINK_DOT = fresh.BLINK_DOT;
+    s.BLINK_DISP2 = fresh.BLINK_DISP2;
+    p.timers.IMG_Timer.setEnabled(false);
+    // The scanner's legends are blue only while the identification finds it.
+    p.controls.MODE_TEXT[0].color = kLegendGrey;
+    p.controls.MODE_TEXT[1].color = kLegendGrey;
+    p.display.setAllLit(false);
+    p.display.setLit(Lamp::START_LAB, true);
+}
+
 } // namespace
 
-void RDX_INF_TEST(Panel &p)
+bool RDX_INF_TEST(Panel &p)
 {
     g_last = {};
     p.state.reading1Shown = false;  // display 1 gets the glyphs "O", or 000000.0
@@ -580,12 +621,23 @@ void RDX_INF_TEST(Panel &p)
     p.controls.touch();
     // Cut by the program's end: it neither failed nor goes on.
     if (!answered && p.owner.endingAsked())
-        return;
-    if (!answered)
-        return identificationFailed(p);
+        return false;
+    if (!answered) {
+        identificationFailed(p);
+        return false;
+    }
     // The list follows the rate lamps as they were before this check.
     rebuildSpeedList(p);
     SPEED_CHK(p);
+    return true;
+}
+
+bool identifyAnew(Panel &p)
+{
+    // Drawn once, with what the instrument answers.
+    display::DisplayModel::Batch batch(p.display);
+    forgetInstrument(p);
+    return RDX_INF_TEST(p);
 }
 
 std::optional<QString> currentRangeLabel(QStringView mode, QStringView reply)
@@ -612,11 +664,23 @@ std::optional<QString> display1RangeLabel(QStringView mode, QStringView text)
     return QString::fromUtf16(row->label);
 }
 
-void reportUnnamedRange(Panel &p, QStringView key, QStringView reply, QStringView mode)
+std::optional<QString> display2RangeLabel(QStringView mode, QStringView text)
 {
-    p.status.append(QStringLiteral("%1 key: \"conf:rang?\" answered \"%2\", which names no %3 range; "
+    for (const Display2Function &f : kDisplay2Functions) {
+        if (mode != QStringView(f.mode) || !f.ranges)
+            continue;
+        for (const Display2Range &r : kDisplay2RangeReplies)
+            if (QStringView(r.ranges) == QStringView(f.ranges) && text == QStringView(r.text) && r.label)
+                return QString::fromUtf16(r.label);
+    }
+    return std::nullopt;
+}
+
+void reportUnnamedRange(Panel &p, QStringView key, QStringView reply, QStringView mode, QStringView query)
+{
+    p.status.append(QStringLiteral("%1 key: \"%4\" answered \"%2\", which names no %3 range; "
                                    "the panel cannot name the range the instrument is on.")
-                        .arg(key, reply, mode));
+                        .arg(key, reply, mode, query));
 }
 
 } // namespace shell

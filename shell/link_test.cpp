@@ -4,36 +4,36 @@
 #include "platform/dialogs.h"
 #include "platform/runtime.h"
 #include "core/link_gate.h"
+#include "shell/identification.h"
 #include "shell/setting_rules.h"
-#include "shell/speed_check.h"
 
 #include <algorithm>
 
 namespace shell {
 namespace {
 
-QString afterFirstComma(const QString &text)
-{
-    const qsizetype comma = text.indexOf(u',');
-    return comma < 0 ? text : text.mid(comma + 1);
-}
-
-QString beforeFirstComma(const QString &text)
-{
-    const qsizetype comma = text.indexOf(u',');
-    return comma < 0 ? text : text.left(comma);
-}
-
 // The link test's one failure report; the reason goes to the status log so
-// the user sees more than "TEST ERROR!!".
+// the user sees more than "TEST ERROR!!", once: a port that did not open
+// has been told there by the channel already.
 bool linkTestFailed(Panel &p, const QString &why)
 {
     rt::messageBox(QStringLiteral("TEST ERROR!!"), QStringLiteral("Fail"), rt::MessageIcon::Critical);
-    if (!why.isEmpty())
+    const QStringList told = p.status.lines();
+    if (!why.isEmpty() && (told.isEmpty() || told.last() != why))
         p.status.append(QStringLiteral("Link test failed: ") + why);
     p.controls.CHK_COM_TF.enabled = true;
     p.controls.touch();
     return false;
+}
+
+// No instrument was reached, or it was not identified: the panel shows
+// none linked, whatever it showed before.
+bool noInstrumentReached(Panel &p, const QString &why)
+{
+    linkDown(p);
+    p.controls.VER_LAB.clear();
+    p.state.FW_VERSION.clear();
+    return linkTestFailed(p, why);
 }
 
 } // namespace
@@ -186,24 +186,19 @@ bool LINL_TEST_Click(Panel &p, const Form2Controls &f, const QString &programFol
     QString failure;
     const std::optional<QString> reply = askIdentity(p, f, &failure);
     if (!reply)
-        return linkTestFailed(p, failure);
-
-    const QString identity = replyText(*reply);
-    p.controls.CHK_COM_TF.enabled = false;
-    p.state.REMOTE_OK = true;
-    if (p.state.BRAND_CODE == QStringLiteral("VX"))
-        p.controls.VER_LAB = identity;
-    else if (p.state.BRAND_CODE == QStringLiteral("QD"))
-        p.controls.VER_LAB = beforeFirstComma(afterFirstComma(identity));
-    p.state.FW_VERSION = firmwareVersion(identity);
-    p.controls.touch();
-    rt::messageBox(identity, QStringLiteral("Success"), rt::MessageIcon::Information);
+        return noInstrumentReached(p, failure);
+    // What the instrument measures, read back as at start-up (its identity,
+    // the link marked up, the rate and the interval list with it): the
+    // panel and the next run's records show this instrument, not the last.
+    // Where that fails, its status line says where.
+    if (!identifyAnew(p))
+        return p.owner.endingAsked() ? false : noInstrumentReached(p, {});
+    rt::messageBox(replyText(*reply), QStringLiteral("Success"), rt::MessageIcon::Information);
 
     QString why;
     const StoreResult stored = OK_BUTT_Click(p, f, programFolder, &why);
     if (stored == StoreResult::Failed)
         return linkTestFailed(p, why);
-    SPEED_CHK(p);
     return stored == StoreResult::Stored;
 }
 

@@ -62,12 +62,16 @@ StoreResult OK_BUTT_Click(Panel &p, const Form2Controls &f, const QString &progr
 // reason in *why).
 bool openForLinkTest(Panel &p, int port, const QString &baudText, QString *why = nullptr);
 
-// "Connect": opens the chosen port, asks the instrument who it is, marks the
-// link as up, shows the answer, stores the settings and checks the rate.
-// Any failure (no port, no answer, an answer without content, a store that
-// fails) shows "TEST ERROR!!" / "Fail", puts the reason in the status log and
-// enables "Random Data" again; what was done before the failure stands.
-// True when the settings were stored and the window closes.
+// "Connect": opens the chosen port, asks the instrument who it is, reads
+// its state back as the start-up does (shell/identification.h: identity,
+// link up, functions, ranges, rate, the interval list), shows the answer
+// and stores the settings. Any failure shows "TEST ERROR!!" / "Fail", puts
+// the reason in the status log once and enables "Random Data" again. Where
+// no instrument was reached or identified (no port, no answer, an answer
+// without content, a state it did not tell) the panel shows none linked:
+// the link is down, RMT dark, no identity. A store that fails leaves the
+// identified instrument linked. True when the settings were stored and the
+// window closes.
 bool LINL_TEST_Click(Panel &p, const Form2Controls &f, const QString &programFolder);
 
 } // namespace shell

@@ -43,8 +43,15 @@ void Err_Clear_BUTT_Click(Panel &p)
 {
     if (!p.state.PORT_SET)
         return;
-    if (const std::optional<QString> reply = ask(p, QStringLiteral("syst:err?\\10"), Asker::StatusWindow))
-        p.status.append(replyText(*reply));
+    // A refusal by the line's owner is its own line.
+    if (!mayTalk(p, Asker::StatusWindow))
+        return;
+    const QString query = QStringLiteral("syst:err?\\10");
+    if (const std::optional<QString> reply = ask(p, query, Asker::StatusWindow))
+        return p.status.append(replyText(*reply));
+    // Whether it did not go out or no reply came, the error queue was not read.
+    p.status.append(QStringLiteral("Clear Error: the instrument's error queue was not read: %1")
+                        .arg(p.link.lastErrorText()));
 }
 
 bool Text1_Change(Panel &p)

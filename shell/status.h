@@ -32,8 +32,9 @@ void CHK_COM_TF_Click(Panel &p);
 void Clear_BUTT_Click(Panel &p);
 
 // "Clear Error": one entry of the instrument's error queue into the log,
-// only when the settings record gave a port at start-up. A failed exchange
-// leaves the log as it was.
+// only when the settings record gave a port at start-up. A query that did
+// not go out or got no reply is one line saying so, with the channel's
+// reason ("No reply from the instrument within 2 s.").
 void Err_Clear_BUTT_Click(Panel &p);
 
 // The log changed: true when the raw-command window is to open, that is when

@@ -666,8 +666,9 @@ void TestEndSignals::endsAtTheLinkTestsBox_data()
     QTest::newRow("close") << int(Send::CloseWindow);
 }
 
-// The link test's "Success" box is up: it closes, and what the test would
-// do after it (the rate check) no longer talks to the instrument.
+// The link test's "Success" box is up: it closes, and nothing more goes to
+// the instrument but its hand-back. The state was read back before the box,
+// with the same queries as at start-up.
 void TestEndSignals::endsAtTheLinkTestsBox()
 {
     QFETCH(int, send);
@@ -679,11 +680,15 @@ void TestEndSignals::endsAtTheLinkTestsBox()
     QCOMPARE(ended.status, QProcess::NormalExit);
     QCOMPARE(ended.code, 0);
     const QStringList &wire = ended.wire;
-    // The link test's own identity query is the second one.
-    const qsizetype at = wire.lastIndexOf(u"*IDN?"_s);
-    QVERIFY2(at > 0 && wire.indexOf(u"*SRE?"_s) > 0 && wire.indexOf(u"*SRE?"_s) < at,
-             qPrintable(wire.join(u" | "_s)));
-    QVERIFY2(wire.mid(at + 1) == QStringList{u"SYST:LOC"_s}, qPrintable(wire.join(u" | "_s)));
+    // The link test's own identity query is the first after its "*SRE?".
+    const qsizetype sre = wire.indexOf(u"*SRE?"_s);
+    const qsizetype at = wire.indexOf(u"*IDN?"_s, sre);
+    QVERIFY2(sre > 0 && at > sre, qPrintable(wire.join(u" | "_s)));
+    const qsizetype startUpFrom = wire.indexOf(u"TRIG:SOUR INT"_s);
+    const qsizetype startUpTo = wire.indexOf(u"sens:det:rate?"_s);
+    QVERIFY2(startUpFrom >= 0 && startUpTo > startUpFrom && startUpTo < sre, qPrintable(wire.join(u" | "_s)));
+    const QStringList readBack = wire.mid(startUpFrom, startUpTo - startUpFrom + 1);
+    QVERIFY2(wire.mid(at + 1) == readBack + QStringList{u"SYST:LOC"_s}, qPrintable(wire.join(u" | "_s)));
 }
 
 // The window manager's close comes while a run waits for its third

@@ -37,6 +37,7 @@ Q_DECLARE_METATYPE(Holder)
 namespace {
 
 constexpr int kAcvKey = 0;  // the first of the function keys
+constexpr int kAutoKey = 8;
 
 // The user's askers, each by its own procedure.
 enum class Try { PanelKey, ClearError, RawInput, RawWindow, FileDialog };
@@ -159,6 +160,8 @@ private Q_SLOTS:
     void lineFreedWhenTheHolderLetsGo();
     void normalRunRefusesWhatWouldDisturbIt_data();
     void normalRunRefusesWhatWouldDisturbIt();
+    void keyInsideARunsWaitIsRefusedWhole();
+    void startInsideARunsWaitStopsWithoutRefusal();
 };
 
 void TestLineOwner::askersInEachHolder_data()
@@ -382,6 +385,85 @@ void TestLineOwner::normalRunRefusesWhatWouldDisturbIt()
     for (const QByteArray &record : records)
         QVERIFY2(record.contains("DCV"), record.constData());
     // The run's end hands the instrument back as usual.
+    QCOMPARE(t.f.sim.written.filter(u"SYST:LOC"_s).size(), 1);
+}
+
+namespace {
+
+// A normal run (3 s at 1000 ms) on an instrument that takes 100 ms to
+// answer; `press` runs inside the wait for the reply to the second reading
+// query, as a press that reaches the panel there does. The status lines and
+// the commands from the press on.
+struct PressInsideTheWait
+{
+    QStringList lines;
+    QStringList written;
+    bool insideTheWait = false;
+};
+
+PressInsideTheWait runWithPressInsideTheWait(RunFixture &t, const std::function<void()> &press)
+{
+    PressInsideTheWait seen;
+    qsizetype linesAt = 0;
+    qsizetype writtenAt = 0;
+    int queries = 0;
+    t.f.sim.link.setWriteTap([&](const QString &text) {
+        t.f.sim.written.append(text);
+        if (text != u"read? buf\\10"_s || ++queries != 2)
+            return;
+        QTimer::singleShot(0, [&] {
+            seen.insideTheWait = t.f.panel.link.isWaiting();
+            linesAt = t.f.status.lineCount();
+            writtenAt = t.f.sim.written.size();
+            press();
+        });
+    });
+    t.start();
+    t.runTicks();
+    seen.lines = t.f.status.lines().mid(linesAt);
+    seen.written = t.f.sim.written.mid(writtenAt);
+    return seen;
+}
+
+} // namespace
+
+// AUTO pressed inside the run's wait for its reading, on a fixed range: none
+// of the key's commands could go out, so the key is refused whole, in one
+// line; the panel keeps showing the range the instrument is on, and the run
+// goes on.
+void TestLineOwner::keyInsideARunsWaitIsRefusedWhole()
+{
+    RunFixture t(sim::Faults{.delayMs = 100}, u"0.05"_s);
+    t.f.display.setLit(display::Lamp::DC_LAB1, true);
+    t.f.state.MODE1_RANGE = u"10V"_s;
+    const PressInsideTheWait seen = runWithPressInsideTheWait(t, [&] {
+        keys::BUTT1_IMG_MouseDown(t.f.panel, kAutoKey);
+        keys::BUTT1_IMG_MouseUp(t.f.panel, kAutoKey);
+    });
+    QVERIFY(seen.insideTheWait);
+    QCOMPARE(seen.lines, QStringList{QString::fromUtf16(shell::kBusyRefusal)});
+    QVERIFY2(seen.written.filter(u"calc:stat"_s).isEmpty() && seen.written.filter(u"syst:math"_s).isEmpty(),
+             qPrintable(seen.written.join(u" | ")));
+    QVERIFY(!t.f.display.isLit(display::Lamp::AUTO_LAB1));
+    QCOMPARE(t.f.state.MODE1_RANGE, u"10V"_s);
+    QCOMPARE(RunFixture::records(t.files().value(0)).size(), 3);
+}
+
+// START inside the run's wait for its reading stops the run: the loop ends
+// after that reading and the run's end hands the instrument back; nothing
+// says the stop was refused.
+void TestLineOwner::startInsideARunsWaitStopsWithoutRefusal()
+{
+    RunFixture t(sim::Faults{.delayMs = 100}, u"0.05"_s);
+    const PressInsideTheWait seen = runWithPressInsideTheWait(t, [&] {
+        runs::START_IMG_MouseDown(t.run);
+        runs::START_IMG_MouseUp(t.run);
+    });
+    QVERIFY(seen.insideTheWait);
+    QVERIFY2(seen.lines.filter(u"Not now"_s).isEmpty(), qPrintable(seen.lines.join(u" | ")));
+    QCOMPARE(t.f.state.runPhase, RunPhase::Idle);
+    QCOMPARE(RunFixture::records(t.files().value(0)).size(), 2);  // the reading waited for is kept
+    QCOMPARE(seen.written.value(seen.written.size() - 1), u"SYST:LOC\\10"_s);
     QCOMPARE(t.f.sim.written.filter(u"SYST:LOC"_s).size(), 1);
 }
 

@@ -233,8 +233,12 @@ void TestLinkTest::linkTestFails_data()
                                           << u"\"*IDN?\""_s;
     QTest::newRow("blank identification") << 0 << u"9600"_s << QByteArray("   ") << 0 << false
                                           << u"with nothing"_s;
-    QTest::newRow("link already up stays up") << 0 << u"9600"_s << QByteArray("  ") << 0 << true
-                                              << u"with nothing"_s;
+    QTest::newRow("link already up goes down") << 0 << u"9600"_s << QByteArray("  ") << 0 << true
+                                               << u"with nothing"_s;
+    // The identity came, the state read back after it did not: the
+    // identification's own line says where it stopped.
+    QTest::newRow("state not told") << 0 << u"9600"_s << QByteArray("A,B,C,1.0") << 5 << true
+                                    << u"was not identified: \"*IDN?\" failed"_s;
 }
 
 void TestLinkTest::linkTestFails()
@@ -250,7 +254,9 @@ void TestLinkTest::linkTestFails()
     SettingsPanel f(faults);
     f.sim.instrument.setIdentity(identity);
     f.state.REMOTE_OK = remoteBefore;
+    f.display.setLit(display::Lamp::RMT_LAB, remoteBefore);
     f.state.FW_VERSION = u"old"_s;
+    f.controls.VER_LAB = u"OLD,DMM"_s;
     f.controls.CHK_COM_TF.enabled = false;
     f.status.append(u"before"_s);
     rt::MessageRecorder messages;
@@ -259,8 +265,11 @@ void TestLinkTest::linkTestFails()
 
     QVERIFY2(sameMessages(messages.messages(), only(u"TEST ERROR!!"_s, u"Fail"_s, MessageIcon::Critical)),
              qPrintable(describe(messages.messages())));
-    QCOMPARE(f.state.REMOTE_OK, remoteBefore);
-    QCOMPARE(f.state.FW_VERSION, u"old"_s);
+    // No instrument linked, whatever was before.
+    QVERIFY(!f.state.REMOTE_OK);
+    QVERIFY(!f.display.isLit(display::Lamp::RMT_LAB));
+    QCOMPARE(f.controls.VER_LAB, QString());
+    QCOMPARE(f.state.FW_VERSION, QString());
     QVERIFY(f.controls.CHK_COM_TF.enabled);
     QVERIFY(!QFile::exists(f.settingFile()));
     QCOMPARE(f.status.lines().size(), 2);

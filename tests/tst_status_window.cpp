@@ -156,14 +156,21 @@ void TestStatusWindow::clearError_data()
     QTest::addColumn<bool>("portSet");
     QTest::addColumn<bool>("open");
     QTest::addColumn<bool>("remote");
+    QTest::addColumn<int>("delayMs");  // beyond the reply bound of 50 ms: silent
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QStringList>("lines");
     const QStringList query{u"syst:err?\\10"_s};
+    const QString notRead = u"Clear Error: the instrument's error queue was not read: "_s;
     QTest::newRow("one entry of the queue")
-        << true << true << false << query << QStringList{u"log"_s, u"-113,\"Undefined header\""_s};
+        << true << true << false << 0 << query << QStringList{u"log"_s, u"-113,\"Undefined header\""_s};
     QTest::newRow("no port from the record: nothing, link up or not")
-        << false << true << true << QStringList{} << QStringList{u"log"_s};
-    QTest::newRow("port not open: log untouched") << true << false << false << query << QStringList{u"log"_s};
+        << false << true << true << 0 << QStringList{} << QStringList{u"log"_s};
+    QTest::newRow("port not open: said")
+        << true << false << false << 0 << query
+        << QStringList{u"log"_s, notRead + u"The serial port is not open."_s};
+    QTest::newRow("silent instrument: the missing reply said")
+        << true << true << true << 400 << query
+        << QStringList{u"log"_s, notRead + u"No reply from the instrument within 0.05 s."_s};
 }
 
 void TestStatusWindow::clearError()
@@ -171,9 +178,11 @@ void TestStatusWindow::clearError()
     QFETCH(bool, portSet);
     QFETCH(bool, open);
     QFETCH(bool, remote);
+    QFETCH(int, delayMs);
     QFETCH(QStringList, written);
     QFETCH(QStringList, lines);
-    PanelFixture f;
+    PanelFixture f(sim::Faults{.delayMs = delayMs});
+    f.sim.link.setReplyBound(50ms);
     f.sim.instrument.pushError("-113,\"Undefined header\"");
     if (open)
         QVERIFY(f.sim.open());

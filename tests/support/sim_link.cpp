@@ -2,8 +2,13 @@
 
 SimLink::SimLink(sim::Faults f, sim::Eol e)
     : faults(f), eol(e),
-      link([this](int, qint32, shell::LinkError *, QString *) -> std::unique_ptr<QIODevice> {
-          auto created = std::make_unique<sim::SimDevice>(instrument, faults, eol);
+      link([this](int port, qint32, shell::LinkError *error, QString *why) -> std::unique_ptr<QIODevice> {
+          if (absent.contains(port)) {
+              *error = shell::LinkError::MissingDevice;
+              *why = QStringLiteral("No serial device for COM %1.").arg(port);
+              return nullptr;
+          }
+          auto created = std::make_unique<sim::SimDevice>(*others.value(port, &instrument), faults, eol);
           created->setBaud(baud);
           if (!created->isOpen())
               created->open(QIODevice::ReadWrite);

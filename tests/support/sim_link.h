@@ -6,6 +6,8 @@
 #include "core/dmm_link.h"
 #include "sim/sim_device.h"
 
+#include <QList>
+#include <QMap>
 #include <QStringList>
 
 struct SimLink
@@ -18,7 +20,10 @@ struct SimLink
     // Commands the simulator received, as they arrived on the wire.
     QStringList wire() const;
 
-    sim::Instrument instrument;
+    sim::Instrument instrument;  // on every port not named below
+    // Other instruments on their own ports, and ports with no device.
+    QMap<int, sim::Instrument *> others;
+    QList<int> absent;
     sim::Faults faults;
     sim::Eol eol;
     int baud = 0;  // the replies' pace (sim::SimDevice::setBaud); 0: none
