@@ -1,9 +1,14 @@
 #include "arrows/limit_digits.h"
 
+#include "arrows/limit_points.h"
 #include "core/panel.h"
 #include "display/glyph_words.h"
+#include "display/signed_digits.h"
+#include "display/unit_lamps.h"
 #include "display/value_scaling.h"
 #include "platform/runtime.h"
+
+#include <cmath>
 
 namespace arrows {
 
@@ -40,6 +45,78 @@ constexpr const char16_t *kPointPatterns[] = {
     u"0.000000", u"00.00000", u"000.0000", u"0000.000", u"00000.00",
 };
 
+// Every prefix and point a limit takes, finest first, each a decade above
+// the one before: the point moves through the same places (limit_edits.cpp).
+// `last` is the power of ten of the last digit's unit.
+struct LimitLayout
+{
+    display::Prefix prefix;
+    qint16 point;
+    int last;
+};
+constexpr LimitLayout kLimitLayouts[] = {
+    // prefix                 point  last
+    {display::Prefix::Micro,  2,     -10},
+    {display::Prefix::Milli,  0,     -9},
+    {display::Prefix::Milli,  1,     -8},
+    {display::Prefix::Milli,  2,     -7},
+    {display::Prefix::None,   0,     -6},
+    {display::Prefix::None,   1,     -5},
+    {display::Prefix::None,   2,     -4},
+    {display::Prefix::None,   3,     -3},
+    {display::Prefix::Kilo,   1,     -2},
+    {display::Prefix::Kilo,   2,     -1},
+    {display::Prefix::Mega,   0,     0},
+    {display::Prefix::Mega,   1,     1},
+    {display::Prefix::Mega,   2,     2},
+};
+
+// The limit as a whole number of the layout's last digit.
+double digitsAt(double value, const LimitLayout &layout)
+{
+    return std::round(value / std::pow(10.0, layout.last));
+}
+
+bool fits(double digits)
+{
+    return digits >= kLimitBottom && digits <= kLimitTop;
+}
+
+// The finest layout whose digits hold the limit; none past mega's.
+const LimitLayout *finestHolding(double value)
+{
+    for (const LimitLayout &layout : kLimitLayouts)
+        if (fits(digitsAt(value, layout)))
+            return &layout;
+    return nullptr;
+}
+
+const LimitLayout *layoutOf(display::Prefix prefix, qint16 point)
+{
+    for (const LimitLayout &layout : kLimitLayouts)
+        if (layout.prefix == prefix && layout.point == point)
+            return &layout;
+    return nullptr;
+}
+
+// Whether `digits` at `shown` are the limit as `finest` holds it: nothing
+// rounded away, and no more than the seven places.
+bool keepsEveryDigit(double digits, const LimitLayout &shown, double value, const LimitLayout &finest)
+{
+    return fits(digits) && digits * std::pow(10.0, shown.last - finest.last) == digitsAt(value, finest);
+}
+
+void showLayout(Panel &p, const LimitLayout &layout, double digits)
+{
+    display::DisplayModel &d = p.display;
+    display::DisplayModel::Batch batch(d);
+    display::showPrefixAlone(d, layout.prefix, 1);
+    for (int k = 0; k < display::DisplayModel::count(Points::DROP_IMG); ++k)
+        d.setLit(Points::DROP_IMG, k, k == layout.point);
+    p.state.LIMIT_DIGITS = rt::pattern(digits, u"0000000");
+    display::drawEnteredDigits(d, p.state.LIMIT_DIGITS, digits <= 0);
+}
+
 constexpr qint16 kNoPoint = 5;
 constexpr qint16 kFallbackPoint = 3;
 
@@ -66,13 +143,19 @@ bool loadLimit(Panel &p, const QString &drawn, QStringView value)
         drawLimitZeros(p);
         return true;
     }
-    double number = rt::leadingNumber(value);
+    const double limit = rt::leadingNumber(value);
+    double number = limit;
     if (const PrefixScale *scale = litScale(p))
         number *= scale->factor;
     const QString text = rt::pattern(number, QStringView(kPointPatterns[point]));
     // The point stands right after the digits before it.
     const qsizetype before = point + 1 + signWidth(text);
     p.state.LIMIT_DIGITS = text.left(before) + text.mid(before + 1);
+
+    const LimitLayout *drawnAt = layoutOf(litPrefix1(p), point);
+    const LimitLayout *finest = finestHolding(limit);
+    if (drawnAt && finest && !keepsEveryDigit(rt::leadingNumber(p.state.LIMIT_DIGITS), *drawnAt, limit, *finest))
+        showLayout(p, *finest, digitsAt(limit, *finest));
     return true;
 }
 

@@ -6,8 +6,11 @@
 // is "0150000" with point 1, and -1.5 is "-0150000".
 //
 // Loading draws a limit with the program's own scaling and takes the digits
-// from what was drawn; the text for the instrument puts the point and the
-// prefix's exponent back. A text that begins with "-" is negative, anything
+// from what was drawn, unless that scaling rounds the limit (9.999999 drawn
+// as 10.00000): then the limit takes the finest prefix and point whose seven
+// digits hold it (9.999999 with point 0). The text for the instrument puts
+// the point and the prefix's exponent back, so a limit confirmed untouched
+// goes back as it came. A text that begins with "-" is negative, anything
 // else (0 included) is not: the sign decides where the point goes.
 
 #include <QString>
@@ -19,11 +22,17 @@ struct Panel;
 
 namespace arrows {
 
+// The digits as a whole number: at most seven, the first of a negative
+// limit 0 or 1 (it shares its place with the sign).
+inline constexpr double kLimitTop = 9999999;
+inline constexpr double kLimitBottom = -1999999;
+
 // The first lit point of display 1 among 0..4, or 5 when none is.
 qint16 firstLitPoint1(const Panel &p);
 
 // Draws `drawn` on display 1 (CHK_READ_RANGE) and loads LIMIT_DIGITS from
-// `value` scaled to the prefix and point lit by that drawing. A limit drawn
+// `value` scaled to the prefix and point lit by that drawing, or redraws it
+// at a finer prefix and point where those would round it. A limit drawn
 // as overload, without a point, loads as 0 at point 3 (drawLimitZeros).
 // False, with LIMIT_DIGITS unchanged, when `drawn` is not a number.
 bool loadLimit(Panel &p, const QString &drawn, QStringView value);

@@ -105,8 +105,6 @@ bool switchLimit(Panel &p, Arrow key)
 }
 
 constexpr double kDigitSteps[] = {1000000, 100000, 10000, 1000, 100, 10, 1};
-constexpr double kLimitTop = 9999999;
-constexpr double kLimitBottom = -1999999;
 
 void stepDigit(Panel &p, Arrow key)
 {

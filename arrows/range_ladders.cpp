@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "shell/identification.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -610,9 +611,15 @@ bool stepCurrent2(Panel &p, Arrow key)
     DisplayModel &d = p.display;
     if (!d.isLit(Lamp::T_A_LAB2) || !(d.isLit(Lamp::AC_LAB2) || d.isLit(Lamp::DC_LAB2)))
         return true;
+    const std::span<const LabelRow> rows = key == Arrow::Up ? std::span<const LabelRow>(kCurr2Up) : kCurr2Down;
+    // From auto range (or a label no row names) there is nothing to send:
+    // the key changes nothing, and display 2 goes on drawing its readings.
+    const QString &range = p.state.MODE2_RANGE;
+    if (std::none_of(rows.begin(), rows.end(), [&range](const LabelRow &r) { return range == QStringView(r.from); }))
+        return true;
     d.setLit(Lamp::AUTO_LAB2, false);
     display::ClearDIS2(d);
-    return applyLabelRow(p, key == Arrow::Up ? std::span<const LabelRow>(kCurr2Up) : kCurr2Down, 2, false);
+    return applyLabelRow(p, rows, 2, false);
 }
 
 bool stepResistance2(Panel &p, Arrow key)

@@ -73,7 +73,7 @@ struct InputStep
 {
     const char16_t *cut;  // the reply without its terminator; null: any other
     const char16_t *label;
-    const char16_t *frequency, *period;  // null: nothing is sent
+    const char16_t *frequency, *period;
 };
 constexpr InputStep kInputUp[] = {
     {u"0.1",   u"1V",   u"conf:freq 1\\10",   u"conf:per 1\\10"},
@@ -82,7 +82,7 @@ constexpr InputStep kInputUp[] = {
     {nullptr,  u"750V", u"conf:freq 750\\10", u"conf:per 750\\10"},
 };
 constexpr InputStep kInputDown[] = {
-    {u"0.1",   u"100mV", nullptr,              nullptr},
+    {u"0.1",   u"100mV", u"CONF:FREQ 0.1\\10", u"CONF:PER 0.1\\10"},  // fixes it, from auto range too
     {u"1",     u"100mV", u"CONF:FREQ 0.1\\10", u"CONF:PER 0.1\\10"},
     {u"10",    u"1V",    u"CONF:FREQ 1\\10",   u"CONF:PER 1\\10"},
     {u"100",   u"10V",   u"CONF:FREQ 10\\10",  u"CONF:PER 10\\10"},
@@ -95,8 +95,8 @@ bool stepInputRange(Panel &p, Arrow key)
     const bool hz = d.isLit(Lamp::T_Hz_LAB1);
     if (!hz && !d.isLit(Lamp::T_S_LAB1))
         return true;
-    if (key == Arrow::Up)
-        d.setLit(Lamp::AUTO_LAB1, false);
+    // Either key sends a fixed input range: auto range ends.
+    d.setLit(Lamp::AUTO_LAB1, false);
     // With the link down the present label stands in for the answer.
     QString cut = p.state.MODE1_RANGE;
     if (p.state.REMOTE_OK) {
@@ -117,8 +117,7 @@ bool stepInputRange(Panel &p, Arrow key)
         if (step.cut && cut != QStringView(step.cut))
             continue;
         p.state.MODE1_RANGE = QString::fromUtf16(step.label);
-        const char16_t *command = hz ? step.frequency : step.period;
-        return !command || keys::keySend(p, QString::fromUtf16(command));
+        return keys::keySend(p, QString::fromUtf16(hz ? step.frequency : step.period));
     }
     return true;
 }
@@ -164,11 +163,10 @@ bool stepLadders(Panel &p, Arrow key)
 {
     const shell::PanelState &s = p.state;
     display::DisplayModel &d = p.display;
-    if (s.MODE2_ON && d.isLit(Lamp::ND2_LAB)) {
-        if (key == Arrow::Down)
-            d.setLit(Lamp::AUTO_LAB2, false);
+    // Each ladder of display 2 puts AUTO2 out as it steps: a function
+    // without ranges, or a range no ladder steps from, stays in auto range.
+    if (s.MODE2_ON && d.isLit(Lamp::ND2_LAB))
         return stepVoltage2(p, key) && stepCurrent2(p, key) && stepResistance2(p, key);
-    }
     if (s.MODE2_ON) {
         d.setLit(Lamp::AUTO_LAB1, false);
         return stepDisplay1(p, key, Target::Paired);

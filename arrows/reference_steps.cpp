@@ -70,16 +70,14 @@ bool stepFilter(Panel &p, Arrow key)
         display::showFilterType(p.display, s.FILT_MOVING);
         return true;
     }
-    const bool up = key == Arrow::Up;
-    int count = keys::filterCount(s.LIMIT_DIGITS);
+    const int before = keys::filterCount(s.LIMIT_DIGITS);
+    int count = before;
     for (const CountStep &row : kCountSteps)
         if (s.BLINK_LAST == row.cursor)
-            count += up ? row.step : -row.step;
-    if (up && count > keys::kMostFiltered)
-        count = keys::kMostFiltered;
-    if (!up && count < keys::kFewestFiltered)
-        count = keys::kFewestFiltered;
-    s.LIMIT_DIGITS = keys::filterCountText(count);
+            count += key == Arrow::Up ? row.step : -row.step;
+    // A count of 1 the instrument held stays 1 on DOWN.
+    s.LIMIT_DIGITS = keys::filterCountText(
+        heldStep(before, count, keys::kFewestFiltered, keys::kMostFiltered, key));
     display::showFilterCount(p.display, s.LIMIT_DIGITS);
     return true;
 }

@@ -19,7 +19,6 @@ namespace arrows {
 
 namespace {
 
-using display::Positions;
 using keys::Outcome;
 using keys::Rtd;
 
@@ -30,6 +29,7 @@ constexpr QStringView kThermocouples = u"BEJKNRST";
 // units, tenths or hundredths of a degree. UP stops at 50, DOWN at 0.
 constexpr double kSimulationSteps[] = {10, 1, 0.1, 0.01};
 constexpr int kSimulationFirstDigit = 2;
+constexpr double kSimulationLowest = 0;
 constexpr double kSimulationHighest = 50;
 
 // A coefficient's digit under the cursor (0 to 6); both keys keep it
@@ -79,33 +79,17 @@ Outcome stepType(Panel &p, Arrow key)
     return Outcome::Done;
 }
 
-// QUERY_VALUE holds the temperature in degrees ("23.5").
+// QUERY_VALUE holds the temperature in degrees ("23.5"). A temperature
+// the instrument held outside 0 to 50 moves only towards that span.
 Outcome stepSimulation(Panel &p, Arrow key)
 {
     shell::PanelState &s = p.state;
-    double value = rt::leadingNumber(s.QUERY_VALUE);
+    const double before = rt::leadingNumber(s.QUERY_VALUE);
+    double value = before;
     const int cursor = s.BLINK_LAST - kSimulationFirstDigit;
     if (cursor >= 0 && cursor < int(std::size(kSimulationSteps)))
         value += signFor(key) * kSimulationSteps[cursor];
-    if (key == Arrow::Up)
-        value = std::min(value, kSimulationHighest);
-    else
-        value = std::max(value, 0.0);
-    const QString digits = keys::simulationDigits(p, value);  // "02350"
-    const double hundredths = rt::leadingNumber(digits);
-    display::DisplayModel::Batch batch(p.display);
-    if (hundredths > 0) {
-        // Tens, units, tenths, hundredths on positions 2 to 5.
-        for (int i = 2; i <= 5; ++i)
-            p.display.draw(Positions::DIS1_IMG, i, QStringView(digits).mid(i - 1, 1));
-    } else {
-        // Zero fills the whole display from the digits, the last one
-        // repeated past their end: seven zeros.
-        for (int i = 0; i < display::kDisplay1Positions; ++i)
-            p.display.draw(Positions::DIS1_IMG, i,
-                           QStringView(digits).mid(std::min<qsizetype>(i, digits.size() - 1), 1));
-    }
-    s.QUERY_VALUE = rt::numberText(hundredths / 100);
+    keys::showSimulation(p, heldStep(before, value, kSimulationLowest, kSimulationHighest, key));
     return Outcome::Done;
 }
 

@@ -22,11 +22,13 @@ constexpr Lamp kUnits2ButDbm[] = {T_C_LAB2, T_F_LAB2, T_S_LAB2, T_W_LAB2, T_M_LA
                                   T_R_LAB2, T_Hz_LAB2, T_min_LAB2, T_u_LAB2, T_V_LAB2, T_A_LAB2};
 constexpr Lamp kDbm2[] = {T_dBm_LAB2};
 
-// Shared labels blanked with everything; MIN, MAX, FILT, RMT and the rate
-// lamps stay lit.
+// Shared labels blanked with everything; MIN, MAX, FILT, RMT, the rate
+// lamps and EXT stay lit. EXT is the instrument's trigger source, which no
+// redraw of the displays changes: only the trigger key and a run's start
+// (back to the internal trigger) put it out.
 constexpr Lamp kSharedAll[] = {HOLD_LAB, REL_LAB, T_dB_LAB, MATH_LAB, COMP_LAB, T_PS_LAB,
                                ND2_LAB, STO_LAB, RCL_LAB, LIMIT_LAB, ERR_LAB, SHIFT_LAB,
-                               EXT_LAB, SWEEP_LAB, CC_LAB, CV_LAB, OUT_LAB, REAR_LAB, START_LAB};
+                               SWEEP_LAB, CC_LAB, CV_LAB, OUT_LAB, REAR_LAB, START_LAB};
 // Shared labels blanked with display 1: MIN and MAX go too, while 2ND, EXT,
 // FILT, RMT and the rate lamps stay lit.
 constexpr Lamp kShared1[] = {HOLD_LAB, REL_LAB, MIN_LAB, MAX_LAB, T_dB_LAB, MATH_LAB, COMP_LAB,

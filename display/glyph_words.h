@@ -62,7 +62,8 @@ bool hasGlyphs(const Word &word);
 // Blanking: each darkens its own set and leaves everything else. The sets
 // differ on purpose; the filter dot DROP_IMG(6) is in none of them.
 //   ClearSHOW_ALL  both displays with their symbols, mode and unit labels,
-//                  and the shared labels but MIN, MAX, FILT, RMT and rate
+//                  and the shared labels but MIN, MAX, FILT, RMT, rate and
+//                  EXT (the trigger source)
 //   ClearSHOW1     display 1 with symbols, mode and unit labels, and the
 //                  shared labels but 2ND, EXT, FILT, RMT and rate
 //   ClearSHOW2     display 2 with its mode and unit labels (not its dBm

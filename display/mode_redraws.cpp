@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace display {
 
@@ -21,6 +22,9 @@ using enum Lamp;
 // (hold on) or three dark positions (hold redrawn).
 constexpr Word kPercentBehindBlanks = {u" ", u" ", u" ", u"PSU", u"MOD", u"PSD"};
 constexpr Word kPercentBehindDark = {u"", u"", u"", u"PSU", u"MOD", u"PSD"};
+
+// MODE2 while display 2 shows the hold reference.
+constexpr QStringView kHoldView = u"HOLD";
 
 // The math function on display 2; any other MODE2 ("COUNT") draws nothing.
 struct MathWordRow
@@ -97,7 +101,11 @@ void holdOn(Panel &p)
     d.setLit(HOLD_LAB, true);
     ClearSHOW2(d);
     spell(d, kPercentBehindBlanks);
-    s.MODE2 = QStringLiteral("HOLD");
+    // Display 2's own function is kept to come back when hold ends; a
+    // reference stepped by the arrows keeps the one kept before.
+    if (s.MODE2 != kHoldView)
+        s.mode2UnderHold = s.MODE2_ON && shell::isMeasureCode2(s.MODE2) ? s.MODE2 : QString();
+    s.MODE2 = kHoldView.toString();
 
     std::optional<QString> reply;
     if (shell::send(p, QStringLiteral("calc:func hold\\10")))
@@ -121,8 +129,9 @@ void holdOff(Panel &p)
     p.display.setLit(HOLD_LAB, false);
     ClearSHOW2(p.display);
     shell::send(p, QStringLiteral("calc:func off\\10"));
-    s.MODE2.clear();
     s.DISPLAY2.clear();
+    if (!giveDisplay2Back(p))
+        s.MODE2.clear();
 }
 
 // The range views of both displays: display 2's first (2ND lit), then
@@ -187,6 +196,21 @@ void HOLD_2ND_DISP(Panel &p)
         holdOff(p);
     else
         holdOn(p);
+}
+
+bool giveDisplay2Back(Panel &p)
+{
+    shell::PanelState &s = p.state;
+    if (!s.MODE2_ON || s.HOLD_ON || s.MODE2 != kHoldView || s.mode2UnderHold.isEmpty())
+        return false;
+    DisplayModel &d = p.display;
+    DisplayModel::Batch batch(d);
+    s.MODE2 = std::exchange(s.mode2UnderHold, QString());
+    s.DISPLAY2.clear();
+    d.setLit(HOLD_LAB, false);
+    ClearSHOW2(d);  // the reference, its point and the percent sign
+    showRange2(p);
+    return true;
 }
 
 void SENSOR_RANGE_CHK(Panel &p)

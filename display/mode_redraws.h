@@ -23,6 +23,15 @@ struct Panel;
 namespace display {
 
 void HOLD_2ND_DISP(Panel &p);
+
+// Hold has ended (HOLD_ON false) while display 2, which measures a function
+// of its own, showed the hold reference over it: display 2 gets its
+// function back (MODE2), the HOLD lamp goes out, and its range view is
+// drawn with its lamps, for the next reading to draw over. The HOLD key
+// does it as it switches hold off, a function key of display 1 after it,
+// and the reading before it draws display 2, whichever way hold ended.
+// False, changing nothing, in every other case.
+bool giveDisplay2Back(Panel &p);
 void SENSOR_RANGE_CHK(Panel &p);
 void FILT_RANGE_CHK(Panel &p);
 

@@ -117,20 +117,45 @@ constexpr Range2Row kDisplay2RangeView[] = {
     {Family::Ohm,     u"100M",  2, Prefix::Mega},
 };
 
-// Functions without ranges in the single view: unit lamp and word.
+// Functions without ranges in the single view: their word.
 struct WordRow
 {
     const char16_t *code;
-    Lamp unit;
     bool autoDark;  // the AUTO lamp goes out (the closing step may relight it)
     Word word;
 };
 
 constexpr WordRow kWordFunctions[] = {
-    {u"Hz",      T_Hz_LAB1, false, {u"",  u"F", u"R", u"E", u"Q", u""}},
-    {u"P",       T_S_LAB1,  false, {u"P", u"E", u"R", u"1", u"O", u"D"}},
-    {u"DIODE",   T_V_LAB1,  true,  {u"",  u"D", u"I", u"O", u"D", u"E"}},
-    {u"CONTINU", T_R_LAB1,  true,  {u"",  u"C", u"O", u"N", u"T", u""}},
+    {u"Hz",      false, {u"",  u"F", u"R", u"E", u"Q", u""}},
+    {u"P",       false, {u"P", u"E", u"R", u"1", u"O", u"D"}},
+    {u"DIODE",   true,  {u"",  u"D", u"I", u"O", u"D", u"E"}},
+    {u"CONTINU", true,  {u"",  u"C", u"O", u"N", u"T", u""}},
+};
+
+// The lamp and symbol that say which function without ranges a display
+// measures. Every view lights them again, whatever the other display
+// does: they are what the reader sees of the function, and the keys go by
+// them (D/C by the diode symbol, Hz/P by the Hz lamp, the temperature key
+// by the degree lamps).
+struct MarkRow
+{
+    const char16_t *code;
+    Lamp unit;
+    std::optional<Symbol> symbol;
+};
+
+constexpr MarkRow kFunctionMarks1[] = {
+    {u"Hz",      T_Hz_LAB1, std::nullopt},
+    {u"P",       T_S_LAB1,  std::nullopt},
+    {u"DIODE",   T_V_LAB1,  Symbol::DIODE_IMG},
+    {u"CONTINU", T_R_LAB1,  Symbol::CONTINU_IMG},
+    {u"C",       T_C_LAB1,  std::nullopt},
+    {u"F",       T_F_LAB1,  std::nullopt},
+};
+
+constexpr MarkRow kFunctionMarks2[] = {
+    {u"Hz", T_Hz_LAB2, std::nullopt},
+    {u"P",  T_S_LAB2,  std::nullopt},
 };
 
 template <typename Row>
@@ -160,6 +185,15 @@ void zeros(DisplayModel &d, Positions row)
 {
     for (int i = 0; i < DisplayModel::count(row); ++i)
         d.draw(row, i, u"0");
+}
+
+void lightMarks(Panel &p, std::span<const MarkRow> rows, const QString &code)
+{
+    if (const MarkRow *row = findRow<MarkRow>(rows, code)) {
+        p.display.setLit(row->unit, true);
+        if (row->symbol)
+            p.display.setLit(*row->symbol, true);
+    }
 }
 
 void closingStep(Panel &p)
@@ -243,7 +277,7 @@ void singleView(Panel &p)
         return;
     }
     if (const WordRow *w = findRow<WordRow>(kWordFunctions, s.MODE1)) {
-        d.setLit(w->unit, true);
+        lightMarks(p, kFunctionMarks1, s.MODE1);
         if (w->autoDark)
             d.setLit(AUTO_LAB1, false);
         spell(d, w->word);
@@ -262,21 +296,26 @@ void display1RangeView(Panel &p)
     zeros(d, Positions::DIS1_IMG);
     p.state.reading1Shown = false;
     const FunctionRow *f = findRow<FunctionRow>(kRangedFunctions, p.state.MODE1);
-    if (!f)
+    if (!f) {
+        lightMarks(p, kFunctionMarks1, p.state.MODE1);
         return closingStep(p);
+    }
     showRange1(p, f->family, false);
     d.setLit(f->unit1, true);
     d.setLit(f->mode1, true);
     closeUnlessFlagged(p);
 }
 
-void display2RangeView(Panel &p)
+// Display 2's zeros and lamps; true for a function with ranges.
+bool drawRange2(Panel &p)
 {
     DisplayModel &d = p.display;
     zeros(d, Positions::DIS2_IMG);
     const FunctionRow *f = findRow<FunctionRow>(kRangedFunctions, p.state.MODE2);
-    if (!f)
-        return closingStep(p);
+    if (!f) {
+        lightMarks(p, kFunctionMarks2, p.state.MODE2);
+        return false;
+    }
     if (const Range2Row *row = findRange<Range2Row>(kDisplay2RangeView, f->family, p.state.MODE2_RANGE)) {
         d.setLit(Points::DROP_IMG2, row->point, true);
         showPrefixAlone(d, row->prefix, 2);
@@ -285,7 +324,15 @@ void display2RangeView(Panel &p)
     }
     d.setLit(f->unit2, true);
     d.setLit(f->mode2, true);
-    closeUnlessFlagged(p);
+    return true;
+}
+
+void display2RangeView(Panel &p)
+{
+    if (drawRange2(p))
+        closeUnlessFlagged(p);
+    else
+        closingStep(p);
 }
 
 } // namespace
@@ -300,6 +347,14 @@ FixedRange showFixedRange1(Panel &p)
     DisplayModel::Batch batch(p.display);
     showRange1(p, f->family, false);
     return FixedRange::Drawn;
+}
+
+void showRange2(Panel &p)
+{
+    DisplayModel::Batch batch(p.display);
+    drawRange2(p);
+    if (isAuto(p.state.MODE2_RANGE))
+        p.display.setLit(AUTO_LAB2, true);
 }
 
 void CHK_RANGE(Panel &p)

@@ -11,6 +11,10 @@
 //   single view             display 2 off
 //   display-1 range view    display 2 on, 2ND dark
 //   display-2 range view    display 2 on, 2ND lit
+// The functions without ranges (frequency, period, diode, continuity,
+// temperature) get their unit lamp and symbol back in every view but the
+// dBm view, whatever the other display does: the keys that toggle between
+// two functions go by them.
 // Every view but the dBm view ends by lighting the AUTO lamp of each display
 // whose range label is "AUTO". AUTO_RANGE_FLAG is a one-shot from the caller:
 // on the voltage, current and resistance paths it is cleared and that
@@ -27,6 +31,11 @@ struct Panel;
 namespace display {
 
 void CHK_RANGE(Panel &p);
+
+// Display 2's range view alone, as CHK_RANGE draws it with 2ND lit: zeros,
+// and for MODE2 in MODE2_RANGE the point, prefix, unit and AC/DC or 2W/4W
+// lamps, with AUTO_LAB2 in auto range. Display 1 is left as it is.
+void showRange2(Panel &p);
 
 // Display 1's point and prefix lamp of the fixed range that MODE1_RANGE
 // names in MODE1's voltage, current or resistance function, each alone lit:

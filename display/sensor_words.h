@@ -34,4 +34,11 @@ inline constexpr Word kDeltaWord2  = {u" ", u"D", u"E", u"L", u"T", u"A"};
 // positions 1 to 6 flashes a blank there, not what it held before.
 void spellThermocouple(DisplayModel &model, QStringView letter);
 
+// The reference-junction simulation temperature as ENTER sends it
+// ("023.00", "-005.00", "999.99"): tens, units, tenths and hundredths on
+// positions 2 to 5, the hundreds on position 1 when there are any, and a
+// minus sign just left of the first digit shown; every other position
+// dark. The point after position 3 is the menu's to light.
+void showJunction(DisplayModel &model, QStringView text);
+
 } // namespace display

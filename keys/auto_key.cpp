@@ -253,10 +253,12 @@ struct LabelRule
     const char16_t *label;
 };
 
-// The range by display, family and the first lit point (display 1 looks at
-// points 0 to 4, display 2 at 0 to 3). The two displays put their points
-// differently: display 2 shows resistance one place further left and fewer
-// current ranges. A point without a row names no range.
+// Without the link, the range read off the drawn reading by the layouts
+// that drew it in auto range: by display, family and the first lit point
+// (display 1 looks at points 0 to 4, display 2 at 0 to 3), then the first
+// rule whose lamp is lit, or that has no lamp. A picture that more than one
+// range draws alike (display 2 draws 1 A and 10 A alike) names none, nor
+// does a point without a row.
 struct PointRow
 {
     int displayNo;
@@ -265,29 +267,31 @@ struct PointRow
     std::array<LabelRule, 3> rules;
 };
 
+constexpr std::nullopt_t kAny = std::nullopt;
+
 constexpr PointRow kPointRows[] = {
-    {1, Family::Volt,    0, {{{std::nullopt, u"1V"}}}},
-    {1, Family::Volt,    1, {{{std::nullopt, u"10V"}}}},
-    {1, Family::Volt,    2, {{{T_min_LAB1, u"100mV"}, {std::nullopt, u"100V"}}}},
-    {1, Family::Volt,    3, {{{DC_LAB1, u"1000V"}, {std::nullopt, u"750V"}}}},
-    {1, Family::Current, 0, {{{T_min_LAB1, u"1mA"}, {std::nullopt, u"1A"}}}},
-    {1, Family::Current, 1, {{{std::nullopt, u"10A"}}}},
-    {1, Family::Current, 2, {{{T_u_LAB1, u"100uA"}, {T_min_LAB1, u"10mA"}, {std::nullopt, u"10A"}}}},
-    {1, Family::Current, 3, {{{std::nullopt, u"100mA"}}}},
-    {1, Family::Ohm,     1, {{{std::nullopt, u"1M"}}}},
-    {1, Family::Ohm,     2, {{{T_K_LAB1, u"10K"}, {std::nullopt, u"10M"}}}},
-    {1, Family::Ohm,     3, {{{T_K_LAB1, u"100K"}, {T_M_LAB1, u"100M"}, {std::nullopt, u"100"}}}},
-    {1, Family::Ohm,     4, {{{std::nullopt, u"1K"}}}},
-    {2, Family::Volt,    0, {{{std::nullopt, u"1V"}}}},
-    {2, Family::Volt,    1, {{{std::nullopt, u"10V"}}}},
-    {2, Family::Volt,    2, {{{T_min_LAB2, u"100mV"}, {std::nullopt, u"100V"}}}},
-    {2, Family::Volt,    3, {{{DC_LAB2, u"1000V"}, {std::nullopt, u"750V"}}}},
-    {2, Family::Ohm,     0, {{{std::nullopt, u"1M"}}}},
-    {2, Family::Ohm,     1, {{{T_K_LAB2, u"10K"}, {std::nullopt, u"10M"}}}},
-    {2, Family::Ohm,     2, {{{T_K_LAB2, u"100K"}, {T_M_LAB2, u"100M"}, {std::nullopt, u"100"}}}},
-    {2, Family::Ohm,     3, {{{std::nullopt, u"1K"}}}},
-    {2, Family::Current, 1, {{{T_min_LAB2, u"10mA"}, {std::nullopt, u"10A"}}}},
-    {2, Family::Current, 2, {{{std::nullopt, u"100mA"}}}},
+    {1, Family::Volt,    0, {{{kAny, u"1V"}}}},
+    {1, Family::Volt,    1, {{{kAny, u"10V"}}}},
+    {1, Family::Volt,    2, {{{T_min_LAB1, u"100mV"}, {kAny, u"100V"}}}},
+    {1, Family::Volt,    3, {{{DC_LAB1, u"1000V"}, {kAny, u"750V"}}}},
+    {1, Family::Current, 0, {{{T_min_LAB1, u"1mA"}, {kAny, u"1A"}}}},
+    {1, Family::Current, 1, {{{T_min_LAB1, u"10mA"}, {kAny, u"10A"}}}},
+    {1, Family::Current, 2, {{{T_u_LAB1, u"100uA"}, {T_min_LAB1, u"100mA"}}}},
+    {1, Family::Ohm,     0, {{{T_M_LAB1, u"1M"}}}},
+    {1, Family::Ohm,     1, {{{T_K_LAB1, u"10K"}, {T_M_LAB1, u"10M"}}}},
+    {1, Family::Ohm,     2, {{{T_K_LAB1, u"100K"}, {T_M_LAB1, u"100M"}, {kAny, u"100"}}}},
+    {1, Family::Ohm,     3, {{{kAny, u"1K"}}}},  // the 1 kOhm decade is drawn in ohms
+    {2, Family::Volt,    0, {{{kAny, u"1V"}}}},
+    {2, Family::Volt,    1, {{{kAny, u"10V"}}}},
+    {2, Family::Volt,    2, {{{T_min_LAB2, u"100mV"}, {kAny, u"100V"}}}},
+    {2, Family::Volt,    3, {{{DC_LAB2, u"1000V"}, {kAny, u"750V"}}}},
+    {2, Family::Current, 0, {{{T_min_LAB2, u"1mA"}}}},
+    {2, Family::Current, 1, {{{T_min_LAB2, u"10mA"}}}},
+    {2, Family::Current, 2, {{{T_u_LAB2, u"100uA"}, {T_min_LAB2, u"100mA"}}}},
+    {2, Family::Ohm,     0, {{{T_M_LAB2, u"1M"}}}},
+    {2, Family::Ohm,     1, {{{T_K_LAB2, u"10K"}, {T_M_LAB2, u"10M"}}}},
+    {2, Family::Ohm,     2, {{{T_K_LAB2, u"100K"}, {T_M_LAB2, u"100M"}, {kAny, u"100"}}}},
+    {2, Family::Ohm,     3, {{{kAny, u"1K"}}}},
 };
 
 // The input range of frequency and period, as the instrument names it.
@@ -345,6 +349,21 @@ bool askInputRange(Panel &p)
     return true;
 }
 
+// Asks the instrument which range display 2 is on ("conf2:rang?") and makes
+// it MODE2_RANGE; a reply that names none leaves the label and a status line.
+bool askRange2(Panel &p)
+{
+    const std::optional<QString> reply = keyAsk(p, QStringLiteral("conf2:rang?\\10"));
+    if (!reply)
+        return false;
+    const QString text = reply->chopped(1);
+    if (const std::optional<QString> label = shell::display2RangeLabel(p.state.MODE2, text))
+        p.state.MODE2_RANGE = *label;
+    else
+        shell::reportUnnamedRange(p, u"AUTO", text, p.state.MODE2, u"conf2:rang?");
+    return true;
+}
+
 } // namespace
 
 bool askRange1(Panel &p, QStringView key, bool *named)
@@ -364,6 +383,38 @@ bool askRange1(Panel &p, QStringView key, bool *named)
     return true;
 }
 
+namespace {
+
+// The range label of a display that has just left auto range. With the
+// link up the instrument is asked, as the drawn reading may sit on another
+// range than the instrument's (a reading drawn by value, a function key's
+// zeros, a display whose steps differ from the instrument's). With the
+// link down the drawn reading names it by the layouts that drew it; the
+// zeros of a function key on display 1 name none.
+bool rangeAfterAuto(Panel &p, bool second)
+{
+    const display::DisplayModel &d = p.display;
+    shell::PanelState &s = p.state;
+    const std::optional<Family> family = familyOf(second ? s.MODE2 : s.MODE1);
+    if (!family)
+        return true;
+    if (*family == Family::Frequency)
+        return second || askInputRange(p);  // display 2 has no input range to ask
+    if (s.REMOTE_OK) {
+        bool named = false;
+        return second ? askRange2(p) : askRange1(p, u"AUTO", &named);
+    }
+    if (!second && !s.reading1Shown)
+        return true;
+    const int point = second ? firstLitPoint(d, Points::DROP_IMG2, 4)
+                             : firstLitPoint(d, Points::DROP_IMG, 5);
+    if (const char16_t *label = labelAt(d, second ? 2 : 1, *family, point))
+        (second ? s.MODE2_RANGE : s.MODE1_RANGE) = QString::fromUtf16(label);
+    return true;
+}
+
+} // namespace
+
 bool AUTO_IMG_ENTER(Panel &p)
 {
     display::DisplayModel::Batch batch(p.display);
@@ -376,25 +427,26 @@ bool AUTO_IMG_ENTER(Panel &p)
 
 bool AUTO_OFF(Panel &p)
 {
-    const display::DisplayModel &d = p.display;
+    return rangeAfterAuto(p, p.display.isLit(ND2_LAB));
+}
+
+bool autoRangeInHold(Panel &p)
+{
+    display::DisplayModel &d = p.display;
     shell::PanelState &s = p.state;
-    const bool second = d.isLit(ND2_LAB);
-    const std::optional<Family> family = familyOf(second ? s.MODE2 : s.MODE1);
-    if (!family)
+    const std::optional<Family> family = familyOf(s.MODE1);
+    // As outside hold: no ranges, or the 10 A input, which auto range
+    // never leaves, and the key changes nothing.
+    if (!family || (*family == Family::Current && s.MODE1_RANGE == QStringView(kTenAmps)))
         return true;
-    if (*family == Family::Frequency)
-        return second || askInputRange(p);  // display 2 asks nothing
-    // The zeros a function key leaves sit where auto range starts, not on
-    // the range in force: without a reading the instrument is asked.
-    if (!second && !s.reading1Shown && s.REMOTE_OK) {
-        bool named = false;
-        return askRange1(p, u"AUTO", &named);
+    const bool on = !d.isLit(AUTO_LAB1);
+    d.setLit(AUTO_LAB1, on);
+    if (on) {
+        s.MODE1_RANGE = QStringView(shell::kAutoRange).toString();
+        return keySend(p, QStringLiteral("conf:auto 1\\10"));
     }
-    const int point = second ? firstLitPoint(d, Points::DROP_IMG2, 4)
-                             : firstLitPoint(d, Points::DROP_IMG, 5);
-    if (const char16_t *label = labelAt(d, second ? 2 : 1, *family, point))
-        (second ? s.MODE2_RANGE : s.MODE1_RANGE) = QString::fromUtf16(label);
-    return true;
+    s.MODE1_RANGE.clear();
+    return keySend(p, QStringLiteral("conf:auto 0\\10")) && rangeAfterAuto(p, false);
 }
 
 } // namespace keys

@@ -34,15 +34,24 @@ namespace keys {
 bool AUTO_IMG_ENTER(Panel &p);
 
 // The range label of the display that has just left auto range (display 2
-// while 2ND is lit), read off the drawn display: the first lit point and
-// the prefix and DC lamps. Frequency and period on display 1 ask the
-// instrument for the input range instead ("conf:rang?", while the link is
-// up), and so does display 1 while it shows no reading of its function yet
-// (the range read as the identification reads it; one that names none
-// leaves the label and a status line). A picture that names no range
-// leaves the label as it is; the caller empties it first and redraws
-// afterwards. False when the query failed.
+// while 2ND is lit). With the link up the instrument is asked which range it
+// is on ("conf:rang?" for display 1, "conf2:rang?" for display 2), the reply
+// read as the identification reads it; one that names none leaves the label
+// and a status line. Frequency and period on display 1 take the input range
+// ("0.1" is "100mV" .. "750" is "750V", any other text as it came); display
+// 2 has none to ask. With the link down the drawn reading names the range by
+// the layouts that drew it in auto range (the first lit point, the prefix
+// and DC lamps), where it names exactly one; display 1's zeros of a function
+// key name none. A label that nothing names stays as it is; the caller
+// empties it first and redraws afterwards. False when the query failed.
 bool AUTO_OFF(Panel &p);
+
+// AUTO while hold is on: display 1's auto range on or off by "conf:auto 1"
+// or "conf:auto 0", which keep hold on the instrument, and the range label
+// with it ("AUTO", or the range named as AUTO_OFF names it); the held
+// reading stays drawn. Functions without ranges and the 10 A input change
+// nothing, as outside hold. False when an exchange failed.
+bool autoRangeInHold(Panel &p);
 
 // Asks the instrument which range display 1 is on ("conf:rang?") and makes
 // it MODE1_RANGE, the reply read as the identification reads it (*named).

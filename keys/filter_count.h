@@ -1,6 +1,8 @@
 #pragma once
 // The count of readings the instrument's filter averages, as the filter
-// set-up edits it: 2 to 100, held as three digits ("010").
+// set-up shows and edits it, held as three digits ("010"). The instrument
+// holds 1 to 100; the arrow keys step between 2 and 100, and a count of 1
+// read from the instrument stays 1 until a key raises it.
 
 #include "platform/runtime.h"
 
@@ -8,7 +10,8 @@
 
 namespace keys {
 
-inline constexpr int kFewestFiltered = 2;
+inline constexpr int kFewestHeld = 1;      // the fewest the instrument holds
+inline constexpr int kFewestFiltered = 2;  // the fewest the arrow keys step to
 inline constexpr int kMostFiltered = 100;
 
 inline QString filterCountText(double count)

@@ -15,11 +15,12 @@
 #include <span>
 
 // The filter set-up on SHIFT + MXMN. With the filter off the key opens it:
-// display 2 offers the type (MOV or REP), display 1 the count the
-// instrument averages over; UP and DOWN change them, HOLD and TRIG move
+// display 2 shows the type the instrument has (MOV or REP), display 1 the
+// count it averages over; UP and DOWN change them, HOLD and TRIG move
 // between the type and the count's three digits, and AUTO sends type and
-// count and turns the filter on. With the filter on the same key turns it
-// off. Nothing is sent while the set-up is open.
+// count and turns the filter on, so confirming untouched leaves both as the
+// instrument had them. With the filter on the same key turns it off.
+// Nothing is sent while the set-up is open.
 
 using namespace Qt::StringLiterals;
 
@@ -81,14 +82,23 @@ void enter(shell::PanelState &s, qint16 at)
     s.BLINK_LAST = at;
 }
 
-// The count as the set-up starts with it: the instrument's, held within
-// what the set-up can send. No number (offline, a reply that is none)
-// counts as the fewest.
+// The count as the set-up starts with it: the instrument's as read, so
+// that ENTER sends back what it holds; a reply past what the instrument
+// holds (1 to 100) shows its nearest end. No number (offline, a reply that
+// is none) counts as the fewest the arrow keys step to.
 QString countFrom(const std::optional<QString> &reply)
 {
     const std::optional<double> n = reply ? rt::toNumber(*reply) : std::nullopt;
-    const double count = n ? std::clamp(*n, double(kFewestFiltered), double(kMostFiltered)) : kFewestFiltered;
+    const double count = n ? std::clamp(*n, double(kFewestHeld), double(kMostFiltered)) : kFewestFiltered;
     return filterCountText(count);
+}
+
+// The type as the set-up starts with it: the instrument's ("REP" for a
+// repeating average, "MOV" for a moving one); offline, or for a reply that
+// names neither, the moving type.
+bool movingFrom(const std::optional<QString> &reply)
+{
+    return !(reply && rt::trimSpaces(*reply).startsWith(u"REP", Qt::CaseInsensitive));
 }
 
 bool openMenu(Panel &p)
@@ -97,10 +107,13 @@ bool openMenu(Panel &p)
     display::DisplayModel &d = p.display;
     // Asked before anything is drawn: an exchange that fails leaves the
     // panel as it was, and the reading goes on.
-    std::optional<QString> reply;
+    std::optional<QString> count;
+    std::optional<QString> type;
     if (s.REMOTE_OK) {
-        reply = keyAsk(p, u"sens:aver:coun?\\10"_s);
-        if (!reply) {
+        count = keyAsk(p, u"sens:aver:coun?\\10"_s);
+        if (count)
+            type = keyAsk(p, u"sens:aver:tcon?\\10"_s);
+        if (!type) {
             resumeReading(p);
             return false;
         }
@@ -109,11 +122,11 @@ bool openMenu(Panel &p)
     display::ClearSHOW1(d);
     display::ClearSHOW2(d);
     s.FILT_SET = true;
-    s.FILT_MOVING = true;
+    s.FILT_MOVING = movingFrom(type);
     display::showFilterType(d, s.FILT_MOVING);
     blinkTypeWord(s);
     p.timers.IMG_Timer.setEnabled(true);
-    s.LIMIT_DIGITS = countFrom(reply);
+    s.LIMIT_DIGITS = countFrom(count);
     display::showFilterCountWord(d);
     display::showFilterCount(d, s.LIMIT_DIGITS);
     return true;

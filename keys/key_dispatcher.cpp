@@ -2,6 +2,7 @@
 
 #include "core/link_gate.h"
 #include "core/panel.h"
+#include "display/mode_redraws.h"
 #include "display/range_view.h"
 #include "keys/arrow_keys.h"
 #include "keys/auto_key.h"
@@ -63,13 +64,6 @@ bool linkRefused(const Panel &p)
     return p.controls.CHK_COM_TF.enabled && !p.controls.CHK_COM_TF.checked;
 }
 
-bool runGoing(const shell::PanelState &s)
-{
-    using shell::RunPhase;
-    return s.runPhase == RunPhase::Timed || s.runPhase == RunPhase::NormalLoop
-           || s.runPhase == RunPhase::FastLoop;
-}
-
 bool noHoldOrRel(const shell::PanelState &s)
 {
     return s.MODE1 == u"CONTINU" || s.MODE1 == u"DIODE";
@@ -106,7 +100,11 @@ Then functionKey(Panel &p, bool (*procedure)(Panel &))
     if (!p.state.MODE2_ON)
         shell::ClearMODE_DATA(p);
     clearFunctionFlags(p.state);
-    return orFailed(procedure(p), Then::AfterKey);
+    if (!procedure(p))
+        return Then::Failed;
+    // The key ended hold on the instrument: display 2 measures again.
+    display::giveDisplay2Back(p);
+    return Then::AfterKey;
 }
 
 // D_C and T_CF have no display-2 action; frequency/period and temperature
@@ -150,25 +148,16 @@ Then scannerKey(Panel &p, const KeyHooks &hooks)
 Then autoKey(Panel &p)
 {
     const shell::PanelState &s = p.state;
-    display::DisplayModel &d = p.display;
     if (s.SENSOR_SET)
         return orFailed(SENSOR_AUTO_ENTER(p), Then::End);
     if (s.COMP_SET)
         return orFailed(COMPSET_AUTO_ENTER(p), Then::End);
-    // With compare on and no run going the key only moves the lamp.
-    if (s.COMP_ON && !runGoing(s)) {
-        d.setLit(Lamp::AUTO_LAB1, !d.isLit(Lamp::AUTO_LAB1));
-        return Then::End;
-    }
     if (s.FILT_SET)
         return orFailed(FILT_AUTO_ENTER(p), Then::End);
-    // Hold keeps its range label; the instrument is told.
-    if (s.HOLD_ON) {
-        const bool on = !d.isLit(Lamp::AUTO_LAB1);
-        d.setLit(Lamp::AUTO_LAB1, on);
-        return orFailed(keySend(p, on ? QStringLiteral("conf:auto 1\\10") : QStringLiteral("conf:auto 0\\10")),
-                        Then::End);
-    }
+    // Hold stays on while auto range changes; SHIFT steps the rate as ever.
+    // Compare needs nothing of its own: the key sends it again.
+    if (s.HOLD_ON && !p.display.isLit(Lamp::SHIFT_LAB))
+        return orFailed(autoRangeInHold(p), Then::End);
     return orFailed(AUTO_IMG_ENTER(p), Then::AfterKey);
 }
 
@@ -333,9 +322,13 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
         return;
     // While the line's owner refuses the keys (the scanner window or a fast
     // run holds it) a key changes nothing, on the instrument or on the
-    // panel: one line says why, and its release is dropped with it.
+    // panel: one line says why, and its release is dropped with it. So too
+    // for a press that reaches the key inside another's wait for a reply (a
+    // run's reading): its commands could not go out, and the panel would
+    // show what the instrument was never told.
     bool &taken = p.controls.keyTaken[std::size_t(Index)];
-    taken = shell::mayAsk(p, shell::Asker::PanelKey);
+    taken = shell::mayAsk(p, shell::Asker::PanelKey)
+            && shell::mayTalk(p, shell::Asker::PanelKey, shell::LinkRule::Open);
     if (!taken)
         return;
     // The long press counts from here, however long the key's work takes.

@@ -18,10 +18,9 @@ constexpr Coefficient kCoefficients[] = {
     {u"SENS:TEMP:RTD:DELT?\\10", &display::kDeltaWord2},
 };
 
-// The simulation temperature: three integer digits and two decimals sent,
-// positions 2 to 5 shown (the hundreds are not), the point after 3.
+// The simulation temperature: three integer digits and two decimals, a
+// "-" first below zero.
 constexpr QStringView kSimulationPattern = u"000.00";
-constexpr int kSimulationDecimals = 2;
 
 // A coefficient: two integer digits and five decimals, all seven shown, the
 // point after position 1.
@@ -91,10 +90,12 @@ Outcome chooseThermocouple(Panel &p)
     return Outcome::Done;
 }
 
-QString simulationDigits(Panel &p, double value)
+void showSimulation(Panel &p, double value)
 {
-    p.state.TCO_TYPE = rt::pattern(value, kSimulationPattern);
-    return withoutPoint(p.state.TCO_TYPE, kSimulationDecimals);
+    shell::PanelState &s = p.state;
+    s.TCO_TYPE = rt::pattern(value, kSimulationPattern);
+    s.QUERY_VALUE = rt::numberText(rt::leadingNumber(s.TCO_TYPE));
+    display::showJunction(p.display, s.TCO_TYPE);
 }
 
 Outcome editSimulation(Panel &p)
@@ -114,17 +115,9 @@ Outcome editSimulation(Panel &p)
         s.QUERY_VALUE = rt::numberText(*hundredths / 100);
     }
     // With the link down QUERY_VALUE holds the last temperature.
-    const QString digits = simulationDigits(p, rt::leadingNumber(s.QUERY_VALUE));
     display::DisplayModel &d = p.display;
     display::DisplayModel::Batch batch(d);
-    for (int i = 2; i <= 5; ++i) {
-        const QStringView c = character(digits, i);
-        if (!c.isEmpty() && c.front() >= u'0' && c.front() <= u'9')
-            d.draw(Positions::DIS1_IMG, i, c);
-        else
-            d.setLit(Positions::DIS1_IMG, i, false);
-    }
-    s.QUERY_VALUE = rt::numberText(rt::leadingNumber(digits.left(5)) / 100);
+    showSimulation(p, rt::leadingNumber(s.QUERY_VALUE));
     d.setLit(Points::DROP_IMG, kSimulationPoint, true);
     display::spell(d, display::kSimWord2);
     blinkOn(p, 5, 5, shell::kNoBlink, false);

@@ -53,16 +53,17 @@ QString typeLetter(const QString &reply);
 Outcome chooseThermocouple(Panel &p);
 
 // From the simulation item (22) to its digits (32): asks the temperature
-// (the instrument answers in hundredths of a degree: "2300" is 23.00),
-// draws it with two decimals on positions 2 to 5 and blinks the last digit.
-// The point after position 3 is lit (two integer digits, two decimals).
-// With the link down the last value is drawn again. A reply that is no
-// number stops the press with a status line.
+// (the instrument answers in hundredths of a degree: "2300" is 23.00,
+// "-500" is -5.00), shows it and blinks the last digit. With the link down
+// the last value is shown again. A reply that is no number stops the press
+// with a status line.
 Outcome editSimulation(Panel &p);
 
-// The simulation temperature `value` (degrees) as ENTER sends it
-// ("023.00", into TCO_TYPE) and its five digits ("02300", returned).
-QString simulationDigits(Panel &p, double value);
+// The simulation temperature `value` (degrees) as ENTER sends it, with its
+// sign and every digit ("023.00", "-005.00", "999.99", into TCO_TYPE), its
+// number as the arrow keys step it ("23", into QUERY_VALUE), shown on
+// display 1 with two decimals after the point at position 3.
+void showSimulation(Panel &p, double value);
 inline constexpr int kSimulationPoint = 3;
 
 // The three coefficients of a user RTD, in the order ENTER confirms them:

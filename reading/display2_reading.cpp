@@ -1,5 +1,6 @@
 #include "reading/display2_reading.h"
 
+#include "display/mode_redraws.h"
 #include "display/number_drawing.h"
 #include "core/panel.h"
 #include "display/value_scaling.h"
@@ -218,6 +219,8 @@ void showFrequency(Panel &p, const Function &f, double v, QStringView field)
 void showDisplay2Reading(Panel &p, QStringView field)
 {
     shell::PanelState &s = p.state;
+    // Hold ended by a key that did not give display 2 back.
+    display::giveDisplay2Back(p);
     const Function *f = s.MODE2_ON ? findFunction(s.MODE2) : nullptr;
     if (f) {
         if (const std::optional<double> v = rt::toNumber(field)) {

@@ -14,7 +14,9 @@
 // current by MODE2_RANGE; a range that matches no row leaves display 2 and
 // DISPLAY2 as they are. Frequency and period are scaled here as text and
 // drawn by the value scaling (CHK_READ2_RANGE). The other codes of MODE2
-// (hold, math, statistics, compare views) are not interpreted here.
+// (hold, math, statistics, compare views) are not interpreted here; but a
+// hold that has ended gives display 2 its function back first
+// (display::giveDisplay2Back), and the reading draws it.
 
 #include <QStringView>
 

@@ -6,8 +6,8 @@ namespace {
 // %name stands for a value of the model (Instrument::field): idn, error,
 // display1, display2, max, min. Everything else is copied as it stands.
 // Measurement state: func1, auto1, range1, func2, auto2, range2, trigger,
-// filter, filtcount, scanner, unit, tco, rjunsim, band, aperture, rate,
-// calcfunc, holdref; the numbers kept as set (limupp, limlow, rtdalpha,
+// filter, filtcount, filttype, scanner, unit, tco, rjunsim, band, aperture,
+// rate, calcfunc, holdref; the numbers kept as set (limupp, limlow, rtdalpha,
 // rtdbeta, rtddelta, mathmmf, mathmbf, mathperc, relref).
 //
 // Scan runs. "rout:func scan" takes "rout:coun" readings over the channels
@@ -41,7 +41,8 @@ constexpr ReplyForm kReplyForms[] = {
     {"sens:freq:aper?", "%aperture", "gate time in seconds, 1, 0.1 or 0.01, as +1.00000E-01: with the CR on, the second-last character is 0, 1 or 2"},
     {"sens:det:rate?",  "%rate",     "reading rate, one letter \"S\", \"M\" or \"F\": the first character is the rate code"},
     {"calc:hold:ref?",  "%holdref",  "hold reference in percent, plain and short (\"0.01\", \"0.1\", \"1\", \"10\"): both readers drop the last character (the CR); the hold key shows the rest's number as \"0.10\", the arrow keys compare the rest as text with the four steps, so an exponent form would never step"},
-    {"sens:aver:coun?", "%filtcount", "filter count, a bare whole number: the filter menu formats its number \"000\" on display 1"},
+    {"sens:aver:coun?", "%filtcount", "filter count, a bare whole number 1 to 100: the filter menu formats its number \"000\" on display 1 and sends it back as read"},
+    {"sens:aver:tcon?", "%filttype",  "filter type \"MOV\" or \"REP\": the filter menu opens on it and sends it back as read"},
     {"sens:temp:rjun:sim?", "%rjunsim", "reference-junction simulation in hundredths of a degree (\"2300\" for 23 degrees): the sensor menu divides the number by 100, shows \"23.00\" and sends back the degrees \"023.00\", so confirming unchanged is neutral. TO BE CHECKED on a real instrument: the program's reading implies this scale"},
     {"sens:temp:rtd:alph?", "%rtdalpha", "user RTD alpha as +3.850000E-03: the sensor menu formats its number \"00.00000\" and edits the seven digits"},
     {"sens:temp:rtd:beta?", "%rtdbeta",  "user RTD beta, read as alpha"},

@@ -300,8 +300,8 @@ void TestArrowKeys::edgeCase_data()
         << u"0000.000"_s << u"1000_V"_s;
     QTest::newRow("no point lit: zeros only") << dcv << true << u"10V"_s << any << any << u"U"_s << QStringList{}
         << u"10V"_s << u"0000000"_s << u"______"_s;
-    QTest::newRow("display 2 current AUTO: zeros, nothing sent") << aci2 << true << u"AUTO"_s << any << any << u"U"_s
-        << QStringList{} << u"AUTO"_s << u"_______"_s << u"000000"_s;
+    QTest::newRow("display 2 current AUTO: nothing changes") << aci2 << true << u"AUTO"_s << any << any << u"U"_s
+        << QStringList{} << u"AUTO"_s << u"_______"_s << u"______"_s;
     QTest::newRow("firmware 1.90: 100mA UP to 10A") << aci2 << true << u"100mA"_s << u"1.90"_s << any << u"U"_s
         << QStringList{u"conf2:curr:ac 10\\10"_s} << u"10A"_s << u"_______"_s << u"00.0000"_s;
     QTest::newRow("firmware 2.00: 100mA UP to 1A") << aci2 << true << u"100mA"_s << u"2.00"_s << any << u"U"_s
@@ -328,8 +328,8 @@ void TestArrowKeys::edgeCase_data()
         << QStringList{u"CONF:RANG?\\10"_s, u"conf:freq 750\\10"_s} << u"750V"_s << u"_______"_s << u"______"_s;
     QTest::newRow("period DOWN, reply 750") << per << true << u"AUTO"_s << any << u"750"_s << u"D"_s
         << QStringList{u"CONF:RANG?\\10"_s, u"CONF:PER 100\\10"_s} << u"100V"_s << u"_______"_s << u"______"_s;
-    QTest::newRow("Hz DOWN, reply 0.1") << hz << true << u"1V"_s << any << u"0.1"_s << u"D"_s
-        << QStringList{u"CONF:RANG?\\10"_s} << u"100mV"_s << u"_______"_s << u"______"_s;
+    QTest::newRow("Hz DOWN, reply 0.1: fixed there") << hz << true << u"1V"_s << any << u"0.1"_s << u"D"_s
+        << QStringList{u"CONF:RANG?\\10"_s, u"CONF:FREQ 0.1\\10"_s} << u"100mV"_s << u"_______"_s << u"______"_s;
     QTest::newRow("Hz UP, unmatched reply") << hz << true << u"1V"_s << any << u"7.5"_s << u"U"_s
         << QStringList{u"CONF:RANG?\\10"_s, u"conf:freq 750\\10"_s} << u"750V"_s << u"_______"_s << u"______"_s;
     QTest::newRow("Hz link down, 10V: UP") << hz << false << u"10V"_s << any << any << u"U"_s

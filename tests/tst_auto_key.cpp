@@ -1,18 +1,24 @@
 // The AUTO key: auto range on and off for each display and function, the
-// functions that refuse it, compare sent again; the range label read off the
-// drawn display after auto range (and asked for frequency and period, and
-// before any reading of the function), on the simulator too; the
-// reading-rate cycle with its presets and rate commands.
+// functions that refuse it, compare sent again; the range label after auto
+// range, asked of the instrument while the link is up (on the simulator,
+// every range of both displays, and the next reading drawn there) and read
+// off the drawn reading while it is down; the reading-rate cycle with its
+// presets and rate commands.
 
 #include "arrows/arrow_keys.h"
 #include "keys/auto_key.h"
 #include "keys/function_keys.h"
+#include "keys/key_dispatcher.h"
+#include "keys/shift_key.h"
 #include "reading/reply_parser.h"
 #include "support/display_reading.h"
 #include "support/panel_fixture.h"
 #include "support/reading_setup.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using display::Lamp;
@@ -32,6 +38,10 @@ private slots:
     void rangeAskedWithoutReading();
     void leavingAutoOnSim_data();
     void leavingAutoOnSim();
+    void everyRangeOnSim_data();
+    void everyRangeOnSim();
+    void lampFollowsInstrument_data();
+    void lampFollowsInstrument();
     void rateCycle_data();
     void rateCycle();
 };
@@ -67,12 +77,18 @@ void TestAutoKey::display1_data()
 
     const QStringList none;
     QTest::newRow("DCV to manual, compare sent again") << u"DCV"_s << u"AUTO"_s
-        << QStringList{u"AUTO_LAB1"_s, u"DC_LAB1"_s, u"DROP_IMG(1)"_s, u"COMP_ON"_s, u"reading1Shown"_s} << QString() << true
-        << QStringList{u"conf:auto off\\10"_s, u"calc:func comp\\10"_s} << false << u"10V"_s << u"DCV"_s;
-    // With nothing to ask, the zeros the DCV key left name the range.
-    QTest::newRow("DCV to manual, link down") << u"DCV"_s << u"AUTO"_s
+        << QStringList{u"AUTO_LAB1"_s, u"DC_LAB1"_s, u"DROP_IMG(2)"_s, u"COMP_ON"_s, u"reading1Shown"_s}
+        << u"func1=DCV,range1=10V,auto1=1"_s << true
+        << QStringList{u"conf:auto off\\10"_s, u"conf:rang?\\10"_s, u"calc:func comp\\10"_s} << false << u"10V"_s
+        << u"DCV"_s;
+    // With nothing to ask, a drawn reading names its range; the zeros a
+    // function key left sit where auto range starts and name none.
+    QTest::newRow("DCV to manual, link down, a reading drawn") << u"DCV"_s << u"AUTO"_s
+        << QStringList{u"AUTO_LAB1"_s, u"DC_LAB1"_s, u"DROP_IMG(2)"_s, u"T_min_LAB1"_s, u"reading1Shown"_s}
+        << QString() << false << none << false << u"100mV"_s << u"DCV"_s;
+    QTest::newRow("DCV to manual, link down, the key's zeros") << u"DCV"_s << u"AUTO"_s
         << QStringList{u"AUTO_LAB1"_s, u"DC_LAB1"_s, u"DROP_IMG(2)"_s, u"T_min_LAB1"_s} << QString() << false
-        << none << false << u"100mV"_s << u"DCV"_s;
+        << none << false << QString() << u"DCV"_s;
     QTest::newRow("DCV to auto, compare sent again") << u"DCV"_s << u"10V"_s
         << QStringList{u"DC_LAB1"_s, u"COMP_ON"_s} << QString() << true
         << QStringList{u"calc:stat 0\\10"_s, u"conf:volt:dc\\10"_s, u"calc:func comp\\10"_s} << true << u"AUTO"_s
@@ -138,7 +154,8 @@ void TestAutoKey::display1()
         QCOMPARE(f.sim.instrument.measure(1).autoRange, autoLit);
 }
 
-// Display 2 (2ND lit, display 2 measuring): no compare, never a question.
+// Display 2 (2ND lit, display 2 measuring): no compare; leaving auto range
+// asks display 2's range.
 void TestAutoKey::display2_data()
 {
     QTest::addColumn<QString>("mode");
@@ -148,29 +165,31 @@ void TestAutoKey::display2_data()
     QTest::addColumn<bool>("autoLit");
     QTest::addColumn<QString>("rangeAfter");
     QTest::addColumn<bool>("nd2Lit");
+    QTest::addColumn<QString>("simState");
 
     const QStringList none;
     QTest::newRow("no function: 2ND goes out") << QString() << u"1V"_s << QStringList{} << none << false
-                                               << u"1V"_s << false;
+                                               << u"1V"_s << false << QString();
     QTest::newRow("DCV to manual, no compare") << u"DCV"_s << u"AUTO"_s
         << QStringList{u"AUTO_LAB2"_s, u"DC_LAB2"_s, u"DROP_IMG2(1)"_s, u"COMP_ON"_s}
-        << QStringList{u"conf2:auto off\\10"_s} << false << u"10V"_s << true;
+        << QStringList{u"conf2:auto off\\10"_s, u"conf2:rang?\\10"_s} << false << u"10V"_s << true
+        << u"func2=DCV,range2=10V,auto2=1"_s;
     QTest::newRow("ACV to auto") << u"ACV"_s << u"1V"_s << QStringList{u"AC_LAB2"_s}
-        << QStringList{u"conf2:volt:ac\\10"_s} << true << u"AUTO"_s << true;
+        << QStringList{u"conf2:volt:ac\\10"_s} << true << u"AUTO"_s << true << QString();
     QTest::newRow("ACI without a prefix stays on 10 A") << u"ACI"_s << u"AUTO"_s << QStringList{u"AC_LAB2"_s}
-        << none << false << u"10A"_s << true;
+        << none << false << u"10A"_s << true << QString();
     QTest::newRow("ACI from milli") << u"ACI"_s << u"10mA"_s << QStringList{u"AC_LAB2"_s, u"T_min_LAB2"_s}
-        << QStringList{u"conf2:curr:ac\\10"_s} << true << u"AUTO"_s << true;
+        << QStringList{u"conf2:curr:ac\\10"_s} << true << u"AUTO"_s << true << QString();
     QTest::newRow("DCI from micro, rate asked") << u"DCI"_s << u"100uA"_s
         << QStringList{u"DC_LAB2"_s, u"T_u_LAB2"_s, u"DC_LAB1"_s}
-        << QStringList{u"conf2:curr:dc\\10"_s, u"sens:det:rate?\\10"_s} << true << u"AUTO"_s << true;
+        << QStringList{u"conf2:curr:dc\\10"_s, u"sens:det:rate?\\10"_s} << true << u"AUTO"_s << true << QString();
     QTest::newRow("2W stays 2W") << u"2W"_s << u"1K"_s << QStringList{u"W2_LAB2"_s}
-        << QStringList{u"conf2:res\\10"_s} << true << u"AUTO"_s << true;
+        << QStringList{u"conf2:res\\10"_s} << true << u"AUTO"_s << true << QString();
     QTest::newRow("Hz to auto") << u"Hz"_s << u"10V"_s << QStringList{} << QStringList{u"conf2:freq\\10"_s}
-        << true << u"AUTO"_s << true;
+        << true << u"AUTO"_s << true << QString();
     QTest::newRow("P to manual asks nothing") << u"P"_s << u"AUTO"_s << QStringList{u"AUTO_LAB2"_s}
-        << QStringList{u"conf2:auto off\\10"_s} << false << QString() << true;
-    QTest::newRow("hold view refuses") << u"HOLD"_s << u"1V"_s << QStringList{} << none << false << u"1V"_s << true;
+        << QStringList{u"conf2:auto off\\10"_s} << false << QString() << true << QString();
+    QTest::newRow("hold view refuses") << u"HOLD"_s << u"1V"_s << QStringList{} << none << false << u"1V"_s << true << QString();
 }
 
 void TestAutoKey::display2()
@@ -182,8 +201,10 @@ void TestAutoKey::display2()
     QFETCH(bool, autoLit);
     QFETCH(QString, rangeAfter);
     QFETCH(bool, nd2Lit);
+    QFETCH(QString, simState);
     PanelFixture f;
     prepare(f, lit + QStringList{u"ND2_LAB"_s, u"MODE2_ON"_s}, true);
+    QVERIFY(f.sim.instrument.setStates(simState));
     f.state.MODE1 = u"DCV"_s;
     f.state.MODE1_RANGE = u"1V"_s;
     f.state.MODE2 = mode;
@@ -198,9 +219,10 @@ void TestAutoKey::display2()
     QCOMPARE(f.state.MODE1_RANGE, u"1V"_s);
 }
 
-// AUTO_OFF alone, from the drawn display showing a reading: the first lit
-// point (display 1: 0..4, display 2: 0..3) and the prefix and DC lamps.
-// "keep" is the label before; it stays where no rule names a range.
+// AUTO_OFF alone with the link down, from the drawn display showing a
+// reading: the first lit point (display 1: 0..4, display 2: 0..3) and the
+// prefix and DC lamps, as the readings in auto range draw them. "keep" is
+// the label before; it stays where no layout names one range.
 void TestAutoKey::rangeLabel_data()
 {
     QTest::addColumn<int>("displayNo");
@@ -219,41 +241,46 @@ void TestAutoKey::rangeLabel_data()
         {"DCV p4",                  1, u"DCV", {u"DROP_IMG(4)"_s},                               u"keep"},
         {"DCV no point",            1, u"DCV", {u"DROP_IMG(5)"_s},                               u"keep"},
         {"DCI p2 micro",            1, u"DCI", {u"DROP_IMG(2)"_s, u"T_u_LAB1"_s, u"T_min_LAB1"_s}, u"100uA"},
-        {"DCI p2 milli",            1, u"DCI", {u"DROP_IMG(2)"_s, u"T_min_LAB1"_s},              u"10mA"},
-        {"DCI p2",                  1, u"DCI", {u"DROP_IMG(2)"_s},                               u"10A"},
+        {"DCI p2 milli",            1, u"DCI", {u"DROP_IMG(2)"_s, u"T_min_LAB1"_s},              u"100mA"},
+        {"DCI p2 without a prefix", 1, u"DCI", {u"DROP_IMG(2)"_s},                               u"keep"},
         {"ACI p0 milli",            1, u"ACI", {u"DROP_IMG(0)"_s, u"T_min_LAB1"_s},              u"1mA"},
         {"ACI p0",                  1, u"ACI", {u"DROP_IMG(0)"_s},                               u"1A"},
+        {"ACI p1 milli",            1, u"ACI", {u"DROP_IMG(1)"_s, u"T_min_LAB1"_s},              u"10mA"},
         {"ACI p1",                  1, u"ACI", {u"DROP_IMG(1)"_s},                               u"10A"},
-        {"DCI p3",                  1, u"DCI", {u"DROP_IMG(3)"_s},                               u"100mA"},
-        {"2W p0",                   1, u"2W",  {u"DROP_IMG(0)"_s},                               u"keep"},
-        {"2W p1",                   1, u"2W",  {u"DROP_IMG(1)"_s},                               u"1M"},
-        {"4W p2 kilo",              1, u"4W",  {u"DROP_IMG(2)"_s, u"T_K_LAB1"_s},                u"10K"},
-        {"4W p2",                   1, u"4W",  {u"DROP_IMG(2)"_s},                               u"10M"},
-        {"2W p3 kilo",              1, u"2W",  {u"DROP_IMG(3)"_s, u"T_K_LAB1"_s},                u"100K"},
-        {"2W p3 mega",              1, u"2W",  {u"DROP_IMG(3)"_s, u"T_M_LAB1"_s},                u"100M"},
-        {"2W p3",                   1, u"2W",  {u"DROP_IMG(3)"_s},                               u"100"},
-        {"2W p4",                   1, u"2W",  {u"DROP_IMG(4)"_s},                               u"1K"},
+        {"DCI p3",                  1, u"DCI", {u"DROP_IMG(3)"_s},                               u"keep"},
+        {"2W p0 mega",              1, u"2W",  {u"DROP_IMG(0)"_s, u"T_M_LAB1"_s},                u"1M"},
+        {"2W p0 without a prefix",  1, u"2W",  {u"DROP_IMG(0)"_s},                               u"keep"},
+        {"2W p1 kilo",              1, u"2W",  {u"DROP_IMG(1)"_s, u"T_K_LAB1"_s},                u"10K"},
+        {"4W p1 mega",              1, u"4W",  {u"DROP_IMG(1)"_s, u"T_M_LAB1"_s},                u"10M"},
+        {"4W p2 kilo",              1, u"4W",  {u"DROP_IMG(2)"_s, u"T_K_LAB1"_s},                u"100K"},
+        {"2W p2 mega",              1, u"2W",  {u"DROP_IMG(2)"_s, u"T_M_LAB1"_s},                u"100M"},
+        {"4W p2",                   1, u"4W",  {u"DROP_IMG(2)"_s},                               u"100"},
+        {"2W p3: 1 kOhm in ohms",   1, u"2W",  {u"DROP_IMG(3)"_s},                               u"1K"},
+        {"2W p4",                   1, u"2W",  {u"DROP_IMG(4)"_s},                               u"keep"},
         {"2W no point",             1, u"2W",  {},                                               u"keep"},
         {"temperature",             1, u"C",   {u"DROP_IMG(0)"_s},                               u"keep"},
         {"display 2 DCV p3 with DC", 2, u"DCV", {u"DROP_IMG2(3)"_s, u"DC_LAB2"_s, u"DC_LAB1"_s}, u"1000V"},
         {"display 2 ACV p3, DC on 1", 2, u"ACV", {u"DROP_IMG2(3)"_s, u"DC_LAB1"_s},              u"750V"},
         {"display 2 ACV p2 milli",  2, u"ACV", {u"DROP_IMG2(2)"_s, u"T_min_LAB2"_s},             u"100mV"},
         {"display 2 DCV p4",        2, u"DCV", {u"DROP_IMG2(4)"_s},                              u"keep"},
-        {"display 2 2W p0",         2, u"2W",  {u"DROP_IMG2(0)"_s},                              u"1M"},
+        {"display 2 2W p0 mega",    2, u"2W",  {u"DROP_IMG2(0)"_s, u"T_M_LAB2"_s},               u"1M"},
         {"display 2 2W p1 kilo",    2, u"2W",  {u"DROP_IMG2(1)"_s, u"T_K_LAB2"_s},               u"10K"},
         {"display 2 4W p2 mega",    2, u"4W",  {u"DROP_IMG2(2)"_s, u"T_M_LAB2"_s},               u"100M"},
         {"display 2 4W p3",         2, u"4W",  {u"DROP_IMG2(3)"_s},                              u"1K"},
         {"display 2 ACI p0",        2, u"ACI", {u"DROP_IMG2(0)"_s},                              u"keep"},
+        {"display 2 DCI p0 milli",  2, u"DCI", {u"DROP_IMG2(0)"_s, u"T_min_LAB2"_s},             u"1mA"},
         {"display 2 DCI p1 milli",  2, u"DCI", {u"DROP_IMG2(1)"_s, u"T_min_LAB2"_s},             u"10mA"},
-        {"display 2 DCI p1",        2, u"DCI", {u"DROP_IMG2(1)"_s},                              u"10A"},
-        {"display 2 ACI p2",        2, u"ACI", {u"DROP_IMG2(2)"_s},                              u"100mA"},
+        {"display 2 DCI p1: 1A and 10A alike", 2, u"DCI", {u"DROP_IMG2(1)"_s},                   u"keep"},
+        {"display 2 DCI p2 micro",  2, u"DCI", {u"DROP_IMG2(2)"_s, u"T_u_LAB2"_s},               u"100uA"},
+        {"display 2 ACI p2 milli",  2, u"ACI", {u"DROP_IMG2(2)"_s, u"T_min_LAB2"_s},             u"100mA"},
         {"display 2 Hz asks nothing", 2, u"Hz", {u"DROP_IMG2(3)"_s},                             u"keep"},
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.displayNo << QString::fromUtf16(row.mode) << row.lit << QString()
                                 << QString::fromUtf16(row.label);
 
-    // Frequency and period on display 1 take the instrument's input range.
+    // Frequency and period on display 1 take the instrument's input range
+    // (link up).
     QTest::newRow("Hz reply 10") << 1 << u"Hz"_s << QStringList{} << u"10"_s << u"10V"_s;
     QTest::newRow("Hz reply 0.1") << 1 << u"Hz"_s << QStringList{} << u"0.1"_s << u"100mV"_s;
     QTest::newRow("P reply 750") << 1 << u"P"_s << QStringList{} << u"750"_s << u"750V"_s;
@@ -268,7 +295,7 @@ void TestAutoKey::rangeLabel()
     QFETCH(QString, reply);
     QFETCH(QString, label);
     PanelFixture f;
-    prepare(f, displayNo == 2 ? lit + QStringList{u"ND2_LAB"_s} : lit, true);
+    prepare(f, displayNo == 2 ? lit + QStringList{u"ND2_LAB"_s} : lit, !reply.isEmpty());
     if (!reply.isEmpty())
         QVERIFY(f.sim.instrument.setStates(u"reply:conf:rang?="_s + reply));
     (displayNo == 1 ? f.state.MODE1 : f.state.MODE2) = mode;
@@ -338,9 +365,9 @@ void TestAutoKey::rangeAskedWithoutReading()
 }
 
 // On the simulator, on a known range in auto range, with display 1 as the
-// start-up identification or the function key leaves it: AUTO names the
-// range the instrument is on, and UP then goes one range above it. After a
-// reading, the drawn reading names the range and nothing is asked.
+// start-up identification or the function key leaves it, or after a
+// reading: AUTO asks and names the range the instrument is on, and UP then
+// goes one range above it.
 void TestAutoKey::leavingAutoOnSim_data()
 {
     QTest::addColumn<QString>("instrument");
@@ -383,10 +410,7 @@ void TestAutoKey::leavingAutoOnSim()
 
     QVERIFY(keys::AUTO_IMG_ENTER(f.panel));
 
-    QStringList asked = {u"conf:auto off\\10"_s};
-    if (before != u"reading")  // the function key leaves zeros over the reading
-        asked << u"conf:rang?\\10"_s;
-    QCOMPARE(f.sim.written, asked);
+    QCOMPARE(f.sim.written, (QStringList{u"conf:auto off\\10"_s, u"conf:rang?\\10"_s}));
     QCOMPARE(f.state.MODE1_RANGE, label);
     QVERIFY(!f.display.isLit(Lamp::AUTO_LAB1));
     QCOMPARE(f.sim.instrument.measure(1).range, label.toLatin1());
@@ -398,6 +422,199 @@ void TestAutoKey::leavingAutoOnSim()
     QCOMPARE(f.state.MODE1_RANGE, labelUp);
     QCOMPARE(f.sim.instrument.measure(1).range, labelUp.toLatin1());
     QVERIFY(!f.sim.instrument.measure(1).autoRange);
+}
+
+namespace {
+
+// One range of a function, with its full scale in the function's unit.
+struct SimRange
+{
+    const char16_t *function;
+    const char16_t *label;
+    double fullScale;
+};
+constexpr SimRange kSimRanges[] = {
+    {u"DCV", u"100mV", 0.1},  {u"DCV", u"1V", 1},      {u"DCV", u"10V", 10},     {u"DCV", u"100V", 100},
+    {u"DCV", u"1000V", 1000},
+    {u"ACV", u"100mV", 0.1},  {u"ACV", u"1V", 1},      {u"ACV", u"10V", 10},     {u"ACV", u"100V", 100},
+    {u"ACV", u"750V", 750},
+    {u"DCI", u"100uA", 1e-4}, {u"DCI", u"1mA", 1e-3},  {u"DCI", u"10mA", 1e-2},  {u"DCI", u"100mA", 0.1},
+    {u"DCI", u"1A", 1},       {u"DCI", u"10A", 10},
+    {u"ACI", u"1mA", 1e-3},   {u"ACI", u"10mA", 1e-2}, {u"ACI", u"100mA", 0.1},  {u"ACI", u"1A", 1},
+    {u"ACI", u"10A", 10},
+    {u"2W", u"100", 100},     {u"2W", u"1K", 1e3},     {u"2W", u"10K", 1e4},     {u"2W", u"100K", 1e5},
+    {u"2W", u"1M", 1e6},      {u"2W", u"10M", 1e7},    {u"2W", u"100M", 1e8},
+    {u"4W", u"100", 100},     {u"4W", u"1K", 1e3},     {u"4W", u"10K", 1e4},     {u"4W", u"100K", 1e5},
+    {u"4W", u"1M", 1e6},      {u"4W", u"10M", 1e7},    {u"4W", u"100M", 1e8},
+};
+
+// The value a reading text stands for: its number times the prefix of its
+// unit word ("015.0045_mA" is 0.0150045); nothing for "OL" or no number.
+std::optional<double> textValue(const QString &text)
+{
+    const qsizetype cut = text.indexOf(u'_');
+    bool ok = false;
+    const double number = text.left(cut).toDouble(&ok);
+    if (!ok || cut < 0)
+        return std::nullopt;
+    const QChar prefix = cut + 1 < text.size() ? text.at(cut + 1) : QChar();
+    const double factor = prefix == u'u' ? 1e-6 : prefix == u'm' ? 1e-3 : prefix == u'k' ? 1e3
+                          : prefix == u'M' ? 1e6 : 1;
+    return number * factor;
+}
+
+} // namespace
+
+// On the simulator, every range of every function on both displays, in auto
+// range with a reading drawn; AUTO then fixes the range. With the link up
+// the label is the range the instrument is on (the value sits low in its
+// range, where the drawn reading alone would name the range below on
+// display 2), the instrument stays there, and the next reading is drawn at
+// its value. With the link down (line lost after the reading, the value
+// mid-range) the drawn reading names the range by the layouts that drew it,
+// except where two ranges draw alike: display 2 draws 1 A and 10 A alike.
+void TestAutoKey::everyRangeOnSim_data()
+{
+    QTest::addColumn<int>("displayNo");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<double>("fullScale");
+    QTest::addColumn<QString>("label");
+
+    for (const int displayNo : {1, 2})
+        for (const bool link : {true, false})
+            for (const SimRange &r : kSimRanges) {
+                const QString function = QString::fromUtf16(r.function);
+                const QString range = QString::fromUtf16(r.label);
+                const bool alike = displayNo == 2 && !link && (range == u"1A" || range == u"10A");
+                QTest::addRow("display %d, %s, %s on %s", displayNo, link ? "link up" : "link down",
+                              qPrintable(function), qPrintable(range))
+                    << displayNo << link << function << range << r.fullScale << (alike ? QString() : range);
+            }
+    // Frequency and period take their input range on display 1.
+    QTest::newRow("display 1, link up, Hz on 10V") << 1 << true << u"Hz"_s << u"10V"_s << 0.0 << u"10V"_s;
+    QTest::newRow("display 1, link up, P on 100mV") << 1 << true << u"P"_s << u"100mV"_s << 0.0 << u"100mV"_s;
+    QTest::newRow("display 1, link down, Hz on 10V: not known") << 1 << false << u"Hz"_s << u"10V"_s << 0.0
+                                                                << QString();
+}
+
+void TestAutoKey::everyRangeOnSim()
+{
+    QFETCH(int, displayNo);
+    QFETCH(bool, link);
+    QFETCH(QString, function);
+    QFETCH(QString, range);
+    QFETCH(double, fullScale);
+    QFETCH(QString, label);
+    const bool frequency = fullScale == 0;
+    const double value = frequency ? (function == u"Hz" ? 1234.5 : 0.0012345)
+                                   : fullScale * (link ? 0.150045 : 0.523456);
+    const QString n = QString::number(displayNo);
+    const QString other = displayNo == 1 ? u"func2=OFF"_s : u"func1=DCV,range1=10V"_s;
+    const QString state = u"func%1=%2,range%1=%3,auto%1=1,display%1=%4,"_s.arg(n, function, range)
+                              .arg(value, 0, 'g', 10) + other;
+    PanelFixture f;
+    QString why;
+    QVERIFY2(f.identify(state, &why), qPrintable(why));
+    f.state.READ_OK = true;
+    QVERIFY(reading::TRIG_READ_SHOW(f.panel));
+    const QString &shown = displayNo == 1 ? f.state.DISPLAY1 : f.state.DISPLAY2;
+    QVERIFY2(!shown.isEmpty(), "a reading in auto range is drawn first");
+    if (displayNo == 2)
+        f.display.setLit(Lamp::ND2_LAB, true);
+    if (!link)
+        f.state.REMOTE_OK = false;
+    f.sim.written.clear();
+
+    QVERIFY(keys::AUTO_IMG_ENTER(f.panel));
+
+    QCOMPARE(displayNo == 1 ? f.state.MODE1_RANGE : f.state.MODE2_RANGE, label);
+    QVERIFY(!f.display.isLit(displayNo == 1 ? Lamp::AUTO_LAB1 : Lamp::AUTO_LAB2));
+    if (!link) {
+        QCOMPARE(f.sim.written, QStringList{});
+        return;
+    }
+    QCOMPARE(f.sim.instrument.measure(displayNo).range, range.toLatin1());
+    QVERIFY(!f.sim.instrument.measure(displayNo).autoRange);
+
+    QVERIFY(reading::TRIG_READ_SHOW(f.panel));
+
+    QVERIFY2(!(displayNo == 1 ? f.state.DIS1_OL : false), qPrintable(shown));
+    const std::optional<double> drawn = textValue(shown);
+    QVERIFY2(drawn, qPrintable(shown));
+    const double step = frequency ? value * 1e-5 : fullScale * 1e-5;
+    QVERIFY2(std::fabs(*drawn - value) <= step, qPrintable(shown + u" for "_s + QString::number(value)));
+}
+
+// Key sequences through the dispatcher on the simulator, display 1 in auto
+// range with a reading drawn: afterwards the AUTO lamp is lit exactly when
+// the instrument ranges automatically, and the label names the range it is
+// on. Compare on without a run, hold, and the frequency and period input
+// range included; SHIFT then AUTO in hold steps the rate and leaves auto
+// range alone.
+void TestAutoKey::lampFollowsInstrument_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QStringList>("flags");  // panel flags set before the keys
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("rate");       // the instrument's rate after; empty: not looked at
+
+    const QString dcv = u"func1=DCV,range1=100V,auto1=1,display1=50,func2=OFF"_s;
+    const QString hz = u"func1=Hz,range1=10V,auto1=1,display1=1000,func2=OFF"_s;
+    const QStringList none;
+    QTest::newRow("Hz: DOWN fixes the input range") << hz << none << u"DOWN"_s << u"1V"_s << QString();
+    QTest::newRow("Hz on 100mV: DOWN fixes it there")
+        << u"func1=Hz,range1=100mV,auto1=1,display1=1000,func2=OFF"_s << none << u"DOWN"_s << u"100mV"_s << QString();
+    QTest::newRow("P: UP fixes the input range") << u"func1=P,range1=10V,auto1=1,display1=0.001,func2=OFF"_s
+                                                 << none << u"UP"_s << u"100V"_s << QString();
+    QTest::newRow("Hz: DOWN, then AUTO back to auto range") << hz << none << u"DOWN AUTO"_s << u"AUTO"_s << QString();
+    QTest::newRow("compare on, no run: AUTO fixes the range") << dcv << QStringList{u"COMP_ON"_s} << u"AUTO"_s
+                                                              << u"100V"_s << QString();
+    QTest::newRow("compare on, no run: AUTO twice") << dcv << QStringList{u"COMP_ON"_s} << u"AUTO AUTO"_s
+                                                    << u"AUTO"_s << QString();
+    QTest::newRow("compare on, no run: SHIFT AUTO steps the rate") << dcv << QStringList{u"COMP_ON"_s}
+                                                                   << u"SHIFT AUTO"_s << u"AUTO"_s << u"S"_s;
+    QTest::newRow("hold: AUTO names the range") << dcv << none << u"HOLD AUTO"_s << u"100V"_s << QString();
+    QTest::newRow("hold: AUTO twice") << dcv << none << u"HOLD AUTO AUTO"_s << u"AUTO"_s << QString();
+    QTest::newRow("hold: SHIFT AUTO steps the rate") << dcv << none << u"HOLD SHIFT AUTO"_s << u"AUTO"_s << u"S"_s;
+}
+
+void TestAutoKey::lampFollowsInstrument()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QStringList, flags);
+    QFETCH(QString, keys);
+    QFETCH(QString, label);
+    QFETCH(QString, rate);
+    PanelFixture f;
+    QString why;
+    QVERIFY2(f.identify(instrument + u",rate=F"_s, &why), qPrintable(why));
+    f.state.READ_OK = true;
+    QVERIFY(reading::TRIG_READ_SHOW(f.panel));
+    QVERIFY(f.display.isLit(Lamp::AUTO_LAB1));
+    QVERIFY(setUp(f.panel, flags));
+
+    const QMap<QString, int> index = {{u"AUTO"_s, 8}, {u"UP"_s, 9}, {u"DOWN"_s, 10}, {u"HOLD"_s, 11}};
+    for (const QString &key : keys.split(u' ')) {
+        if (key == u"SHIFT") {
+            keys::SHIFT_IMG_MouseDown(f.panel);
+            keys::SHIFT_IMG_MouseUp(f.panel);
+            continue;
+        }
+        QVERIFY2(index.contains(key), qPrintable(key));
+        keys::BUTT1_IMG_MouseDown(f.panel, index.value(key));
+        keys::BUTT1_IMG_MouseUp(f.panel, index.value(key));
+    }
+
+    QCOMPARE(f.display.isLit(Lamp::AUTO_LAB1), f.sim.instrument.measure(1).autoRange);
+    QCOMPARE(f.state.MODE1_RANGE, label);
+    if (label != u"AUTO")
+        QCOMPARE(f.sim.instrument.measure(1).range, label.toLatin1());
+    if (!rate.isEmpty())
+        QCOMPARE(f.sim.instrument.field("rate").value_or(""), rate.toLatin1());
+    QCOMPARE(f.status.lines().filter(u"failed"_s), QStringList{});
 }
 
 // SHIFT then AUTO: S to M, M to F, F (or none) to S; the preset for the new

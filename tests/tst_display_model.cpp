@@ -208,7 +208,7 @@ void TestDisplayModel::blanking_data()
     const Parts all = allParts();
     QTest::newRow("ClearSHOW_ALL")
         << Words{ClearSHOW_ALL}
-        << (Parts{u"MIN_LAB"_s, u"MAX_LAB"_s} | kRateAndRemote | kFilterDot);
+        << (Parts{u"MIN_LAB"_s, u"MAX_LAB"_s, u"EXT_LAB"_s} | kRateAndRemote | kFilterDot);
     QTest::newRow("ClearSHOW1")
         << Words{ClearSHOW1}
         << (digits2() | labels2() | Parts{u"ND2_LAB"_s, u"EXT_LAB"_s} | kRateAndRemote | kFilterDot);

@@ -30,6 +30,7 @@ constexpr int kTRIG = 12;
 constexpr int kMXMN = 14;
 
 const QString kCountQuery = u"sens:aver:coun?\\10"_s;
+const QString kTypeQuery = u"sens:aver:tcon?\\10"_s;
 
 // A panel measuring DC volts on auto range: every position shows an 8 and
 // every point is lit, so what the set-up leaves dark shows. The timers keep
@@ -103,43 +104,54 @@ private slots:
     void shiftLeavesWithoutSending();
 };
 
-// The count as the instrument gives it, held within 2 to 100; no number
-// counts as 2. The set-up always opens in type mode on MOV.
+// The count and the type as the instrument gives them; a count past 1 to
+// 100 shows the nearest end, no number counts as 2, and a type that is
+// neither MOV nor REP (or none, offline) as MOV. The set-up opens in type
+// mode.
 void TestFilterMenu::opening_data()
 {
     QTest::addColumn<bool>("link");
-    QTest::addColumn<QString>("reply");  // to the count query
+    QTest::addColumn<QString>("count");  // the reply to the count query
+    QTest::addColumn<QString>("type");   // the reply to the type query
     QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("word");
 
-    QTest::newRow("count 10") << true << u"10"_s << u"010"_s;
-    QTest::newRow("exponent form") << true << u"+5.00000E+00"_s << u"005"_s;
-    QTest::newRow("100 kept") << true << u"100"_s << u"100"_s;
-    QTest::newRow("above 100 held at 100") << true << u"250"_s << u"100"_s;
-    QTest::newRow("below 2 held at 2") << true << u"1"_s << u"002"_s;
-    QTest::newRow("no number counts as 2") << true << u"abc"_s << u"002"_s;
-    QTest::newRow("blank reply counts as 2") << true << u" "_s << u"002"_s;
-    QTest::newRow("offline counts as 2") << false << QString() << u"002"_s;
+    QTest::newRow("count 10, moving") << true << u"10"_s << u"MOV"_s << u"010"_s << u"_MOV__"_s;
+    QTest::newRow("repeating") << true << u"10"_s << u"REP"_s << u"010"_s << u"_REP__"_s;
+    QTest::newRow("repeating, small letters") << true << u"10"_s << u"rep"_s << u"010"_s << u"_REP__"_s;
+    QTest::newRow("no such type: moving") << true << u"10"_s << u"AVG"_s << u"010"_s << u"_MOV__"_s;
+    QTest::newRow("exponent form") << true << u"+5.00000E+00"_s << u"MOV"_s << u"005"_s << u"_MOV__"_s;
+    QTest::newRow("100 kept") << true << u"100"_s << u"MOV"_s << u"100"_s << u"_MOV__"_s;
+    QTest::newRow("above 100 held at 100") << true << u"250"_s << u"MOV"_s << u"100"_s << u"_MOV__"_s;
+    QTest::newRow("1 kept") << true << u"1"_s << u"MOV"_s << u"001"_s << u"_MOV__"_s;
+    QTest::newRow("0 held at 1") << true << u"0"_s << u"MOV"_s << u"001"_s << u"_MOV__"_s;
+    QTest::newRow("no number counts as 2") << true << u"abc"_s << u"MOV"_s << u"002"_s << u"_MOV__"_s;
+    QTest::newRow("blank reply counts as 2") << true << u" "_s << u"MOV"_s << u"002"_s << u"_MOV__"_s;
+    QTest::newRow("offline counts as 2, moving") << false << QString() << QString() << u"002"_s << u"_MOV__"_s;
 }
 
 void TestFilterMenu::opening()
 {
     QFETCH(bool, link);
-    QFETCH(QString, reply);
+    QFETCH(QString, count);
+    QFETCH(QString, type);
     QFETCH(QString, digits);
+    QFETCH(QString, word);
     FilterPanel f;
     if (link) {
         f.linkUp();
-        QVERIFY(f.sim.instrument.setStates(u"reply:sens:aver:coun?="_s + reply));
+        QVERIFY(f.sim.instrument.setStates(u"reply:sens:aver:coun?="_s + count));
+        QVERIFY(f.sim.instrument.setStates(u"reply:sens:aver:tcon?="_s + type));
     }
 
     QVERIFY(keys::FILT_IMG_ENTER(f.panel));
 
-    QCOMPARE(f.sim.written, link ? QStringList{kCountQuery} : QStringList{});
+    QCOMPARE(f.sim.written, link ? (QStringList{kCountQuery, kTypeQuery}) : QStringList{});
     QCOMPARE(f.state.LIMIT_DIGITS, digits);
     QVERIFY(f.state.FILT_SET);
-    QVERIFY(f.state.FILT_MOVING);
+    QCOMPARE(f.state.FILT_MOVING, word == u"_MOV__"_s);
     QCOMPARE(shown1(f.display), u"CNT.*_"_s + digits);
-    QCOMPARE(shown2(f.display), u"_MOV__"_s);
+    QCOMPARE(shown2(f.display), word);
     // Both displays blanked with their lamps; the rate lamp stays.
     QCOMPARE(litLamps(f.display), lampSet({u"M_LAB"_s}));
     QVERIFY(f.state.BLINK_DISP2);
@@ -161,9 +173,9 @@ void TestFilterMenu::readingPause_data()
     QTest::addColumn<bool>("readingAfter");
 
     const QStringList off = {u"sens:aver:stat 0\\10"_s};
-    QTest::newRow("open with a run: paused while open") << false << true << false << QStringList{kCountQuery}
-                                                       << true << false;
-    QTest::newRow("open, no run") << false << false << false << QStringList{kCountQuery} << true << false;
+    const QStringList asked = {kCountQuery, kTypeQuery};
+    QTest::newRow("open with a run: paused while open") << false << true << false << asked << true << false;
+    QTest::newRow("open, no run") << false << false << false << asked << true << false;
     QTest::newRow("open, count query fails: reading goes on") << false << true << true
                                                               << QStringList{kCountQuery} << false << true;
     QTest::newRow("off with a run: resumed") << true << true << false << off << false << true;
@@ -321,9 +333,9 @@ void TestFilterMenu::cursor()
     QVERIFY(s.FILT_SET);
 }
 
-// SHIFT + MXMN, the type to REP and back to MOV, the count from 4 to 10 on
-// its last digit, ENTER in type mode: the instrument averages 10 readings
-// as a moving filter.
+// SHIFT + MXMN on a repeating filter of 4, the type to MOV, to REP and
+// back to MOV, the count from 4 to 10 on its last digit, ENTER in type
+// mode: the instrument averages 10 readings as a moving filter.
 void TestFilterMenu::setUpThroughTheKeys()
 {
     FilterPanel f;
@@ -332,7 +344,10 @@ void TestFilterMenu::setUpThroughTheKeys()
 
     f.shiftPress(kMXMN);
     QCOMPARE(f.state.LIMIT_DIGITS, u"004"_s);
+    QCOMPARE(shown2(f.display), u"_REP__"_s);
     f.press(kDOWN);
+    QCOMPARE(shown2(f.display), u"_MOV__"_s);
+    f.press(kUP);
     QCOMPARE(shown2(f.display), u"_REP__"_s);
     f.press(kTRIG);  // to the first digit and back
     f.press(kHOLD);

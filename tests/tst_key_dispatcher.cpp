@@ -222,35 +222,43 @@ void TestKeyDispatcher::refusedWhileFastRunStreams()
 }
 
 // AUTO takes the first that applies: a sensor or limits menu's ENTER, the
-// lamp alone with compare on and no run, the filter menu's ENTER, the lamp
-// and the instrument's auto range with hold on, else auto range.
+// filter menu's ENTER, hold's own auto range (SHIFT steps the rate there as
+// anywhere), else auto range. Compare on changes none of this, with or
+// without a run: what the key shows goes out. The instrument is on 100V in
+// auto range, where the panel leaving auto range must land.
 void TestKeyDispatcher::autoKeyPrecedence_data()
 {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<bool>("running");
     QTest::addColumn<QStringList>("written");  // after the math channel
     QTest::addColumn<bool>("autoLit");
+    QTest::addColumn<QString>("label");
 
     const QStringList none;
+    const QStringList filterEnter = {u"sens:aver:tcon rep\\10"_s, u"sens:aver:coun 2\\10"_s, u"sens:aver:stat 1\\10"_s};
     QTest::newRow("(a) sensor menu first") << QStringList{u"SENSOR_SET"_s, u"COMP_ON"_s, u"HOLD_ON"_s}
-                                           << false << none << false;
+                                           << false << none << false << u"10V"_s;
     QTest::newRow("(b) limits menu") << QStringList{u"COMP_SET"_s, u"COMP_ON"_s, u"HOLD_ON"_s}
-                                     << false << none << false;
-    QTest::newRow("(c) compare on: lamp on, before the filter menu")
-        << QStringList{u"COMP_ON"_s, u"FILT_SET"_s, u"HOLD_ON"_s} << false << none << true;
-    QTest::newRow("(c) compare on: lamp off") << QStringList{u"COMP_ON"_s, u"AUTO_LAB1"_s}
-                                              << false << none << false;
-    QTest::newRow("(d) compare on in a run: the filter menu's ENTER")
-        << QStringList{u"COMP_ON"_s, u"FILT_SET"_s, u"HOLD_ON"_s} << true
-        << QStringList{u"sens:aver:tcon rep\\10"_s, u"sens:aver:coun 2\\10"_s, u"sens:aver:stat 1\\10"_s} << false;
-    QTest::newRow("(e) hold: auto off") << QStringList{u"HOLD_ON"_s, u"AUTO_LAB1"_s} << false
-                                        << QStringList{u"conf:auto 0\\10"_s} << false;
-    QTest::newRow("(e) hold: auto on") << QStringList{u"HOLD_ON"_s} << false
-                                       << QStringList{u"conf:auto 1\\10"_s} << true;
-    QTest::newRow("(e) hold, compare on in a run") << QStringList{u"HOLD_ON"_s, u"COMP_ON"_s} << true
-                                                   << QStringList{u"conf:auto 1\\10"_s} << true;
+                                     << false << none << false << u"10V"_s;
+    QTest::newRow("compare on, no run: the filter menu's ENTER")
+        << QStringList{u"COMP_ON"_s, u"FILT_SET"_s, u"HOLD_ON"_s} << false << filterEnter << false << u"10V"_s;
+    QTest::newRow("compare on, no run: auto range off, compare sent again")
+        << QStringList{u"COMP_ON"_s, u"AUTO_LAB1"_s} << false
+        << QStringList{u"conf:auto off\\10"_s, u"conf:rang?\\10"_s, u"calc:func comp\\10"_s, kRateQuery} << false
+        << u"100V"_s;
+    QTest::newRow("compare on in a run: the filter menu's ENTER")
+        << QStringList{u"COMP_ON"_s, u"FILT_SET"_s, u"HOLD_ON"_s} << true << filterEnter << false << u"10V"_s;
+    QTest::newRow("hold: auto off, the range asked") << QStringList{u"HOLD_ON"_s, u"AUTO_LAB1"_s} << false
+        << QStringList{u"conf:auto 0\\10"_s, u"conf:rang?\\10"_s} << false << u"100V"_s;
+    QTest::newRow("hold: auto on") << QStringList{u"HOLD_ON"_s} << false
+                                   << QStringList{u"conf:auto 1\\10"_s} << true << u"AUTO"_s;
+    QTest::newRow("hold, compare on in a run") << QStringList{u"HOLD_ON"_s, u"COMP_ON"_s} << true
+                                               << QStringList{u"conf:auto 1\\10"_s} << true << u"AUTO"_s;
+    QTest::newRow("hold with SHIFT: the rate steps, auto range stays")
+        << QStringList{u"HOLD_ON"_s, u"SHIFT_LAB"_s, u"S_LAB"_s, u"AUTO_LAB1"_s} << false
+        << QStringList{u"sens:det:rate m\\10"_s, kRateQuery} << true << u"10V"_s;
     QTest::newRow("(f) auto range, then the rate check") << none << false
-        << QStringList{u"calc:stat 0\\10"_s, u"conf:volt:dc\\10"_s, kRateQuery} << true;
+        << QStringList{u"calc:stat 0\\10"_s, u"conf:volt:dc\\10"_s, kRateQuery} << true << u"AUTO"_s;
 }
 
 void TestKeyDispatcher::autoKeyPrecedence()
@@ -259,7 +267,9 @@ void TestKeyDispatcher::autoKeyPrecedence()
     QFETCH(bool, running);
     QFETCH(QStringList, written);
     QFETCH(bool, autoLit);
+    QFETCH(QString, label);
     KeyPanel f;
+    QVERIFY(f.sim.instrument.setStates(u"func1=DCV,range1=100V,auto1=1"_s));
     f.set(before);
     if (running)
         f.state.runPhase = RunPhase::Timed;
@@ -268,8 +278,7 @@ void TestKeyDispatcher::autoKeyPrecedence()
 
     QCOMPARE(f.sim.written, afterMathChannel(written));
     QCOMPARE(f.display.isLit(Lamp::AUTO_LAB1), autoLit);
-    if (f.state.HOLD_ON)
-        QCOMPARE(f.state.MODE1_RANGE, u"10V"_s);  // hold keeps the label
+    QCOMPARE(f.state.MODE1_RANGE, label);
     QVERIFY(f.pressed(8));
 }
 
@@ -317,7 +326,7 @@ void TestKeyDispatcher::shiftPaths_data()
     QTest::newRow("REL (no REL#)") << 13 << none << dcv << false << rate << false << none << false;
     QTest::newRow("REL in continuity") << 13 << none << u"CONTINU"_s << false << none << false
                                        << none << false;
-    const QStringList filterMenu = {u"sens:aver:coun?\\10"_s, kRateQuery};
+    const QStringList filterMenu = {u"sens:aver:coun?\\10"_s, u"sens:aver:tcon?\\10"_s, kRateQuery};
     QTest::newRow("MXMN: filter menu") << 14 << none << dcv << false << filterMenu << false << none << true;
     QTest::newRow("MXMN in diode: filter all the same") << 14 << none << u"DIODE"_s << false << filterMenu
                                                         << false << none << true;

@@ -87,7 +87,9 @@ struct LimitPanel : PanelFixture
 } // namespace
 
 // The upper limit as the instrument answers it, opened, confirmed unchanged:
-// the digits carry no point and the same number goes back.
+// the digits carry no point and the same number goes back. Where the
+// reading's scaling would round the limit it takes a finer point or prefix;
+// only a negative limit whose first digit is past 1 loses its last digit.
 void TestLimitEdits::load_data()
 {
     QTest::addColumn<QString>("reply");
@@ -96,8 +98,13 @@ void TestLimitEdits::load_data()
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("sent");
 
-    QTest::newRow("1.234567 V")   << u"+1.234567E+00"_s << 1 << QString()      << u"0123457"_s  << u"1.23457"_s;
-    QTest::newRow("milli")        << u"+1.234567E-03"_s << 1 << u"T_min_LAB1"_s << u"0123457"_s  << u"0.00123457"_s;
+    QTest::newRow("1.234567 V")   << u"+1.234567E+00"_s << 0 << QString()      << u"1234567"_s  << u"1.234567"_s;
+    QTest::newRow("milli")        << u"+1.234567E-03"_s << 0 << u"T_min_LAB1"_s << u"1234567"_s  << u"0.001234567"_s;
+    QTest::newRow("1.5 as drawn") << u"+1.500000E+00"_s << 1 << QString()      << u"0150000"_s  << u"1.5"_s;
+    QTest::newRow("-1.999999")    << u"-1.999999E+00"_s << 0 << QString()      << u"-1999999"_s << u"-1.999999"_s;
+    QTest::newRow("-2.345678: one digit short") << u"-2.345678E+00"_s << 1 << QString() << u"-0234568"_s
+                                                << u"-2.34568"_s;
+    QTest::newRow("999.9999 k")   << u"+9.999999E+05"_s << 2 << u"T_K_LAB1"_s   << u"9999999"_s  << u"999999.9"_s;
     QTest::newRow("micro")        << u"+5.000000E-05"_s << 2 << u"T_u_LAB1"_s   << u"0500000"_s  << u"5E-05"_s;
     QTest::newRow("kilo")         << u"+1.500000E+03"_s << 1 << u"T_K_LAB1"_s   << u"0150000"_s  << u"1500"_s;
     QTest::newRow("mega")         << u"+2.500000E+06"_s << 1 << u"T_M_LAB1"_s   << u"0250000"_s  << u"2500000"_s;

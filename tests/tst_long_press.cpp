@@ -120,7 +120,7 @@ void TestLongPress::pressLength_data()
     QTest::addColumn<QStringList>("written");
 
     const QStringList maxOn = {kMathChannel, u"calc:func max\\10"_s, kRateQuery};
-    const QStringList filterMenu = {kMathChannel, u"sens:aver:coun?\\10"_s, kRateQuery};
+    const QStringList filterMenu = {kMathChannel, u"sens:aver:coun?\\10"_s, u"sens:aver:tcon?\\10"_s, kRateQuery};
     const QStringList display2 = {kMathChannel, kRateQuery};
     const QStringList display2Off = {u"CONF2:FUNC?\\10"_s, u"conf2:off\\10"_s};
     for (int delay : {0, 1300}) {

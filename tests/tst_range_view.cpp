@@ -104,9 +104,11 @@ void TestRangeView::singleView()
     QFETCH(QStringList, lamps);
     Fixture f;
     f.display.setAllLit(true);  // the view blanks the whole panel first
+    // What blanking the whole panel leaves; EXT is the instrument's trigger
+    // source, which no redraw changes.
     for (Lamp lamp : {Lamp::MIN_LAB, Lamp::MAX_LAB, Lamp::FILT_LAB, Lamp::RMT_LAB, Lamp::S_LAB,
-                      Lamp::M_LAB, Lamp::F_LAB})
-        lamps.append(lampName(lamp).toString());  // what blanking the whole panel leaves
+                      Lamp::M_LAB, Lamp::F_LAB, Lamp::EXT_LAB})
+        lamps.append(lampName(lamp).toString());
     f.state.MODE1 = mode;
     f.state.MODE1_RANGE = range;
 
@@ -115,7 +117,10 @@ void TestRangeView::singleView()
     QCOMPARE(::shown1(f.display), shown1);
     QCOMPARE(::shown2(f.display), shown2);
     QCOMPARE(litLamps(f.display), lampSet(lamps));
-    QVERIFY(!f.display.isLit(Symbol::DIODE_IMG));
+    // The symbol of diode and continuity comes back with the view: D/C
+    // toggles by it.
+    QCOMPARE(f.display.isLit(Symbol::DIODE_IMG), mode == u"DIODE");
+    QCOMPARE(f.display.isLit(Symbol::CONTINU_IMG), mode == u"CONTINU");
     QVERIFY(f.sim.written.isEmpty());
 }
 
@@ -204,7 +209,14 @@ void TestRangeView::display1RangeView_data()
                               << QStringList{u"AUTO_LAB1"_s, u"T_min_LAB1"_s, u"T_V_LAB1"_s, u"AC_LAB1"_s};
     QTest::newRow("2W 1K")    << none << u"2W"_s << u"1K"_s << u"0.000000"_s
                               << QStringList{u"T_K_LAB1"_s, u"T_R_LAB1"_s, u"W2_LAB1"_s};
-    QTest::newRow("Hz: zeros only") << none << u"Hz"_s << u"AUTO"_s << u"0000000"_s << QStringList{u"AUTO_LAB1"_s};
+    // A function without ranges: zeros, and the lamps that name it.
+    QTest::newRow("Hz") << none << u"Hz"_s << u"AUTO"_s << u"0000000"_s
+                        << QStringList{u"AUTO_LAB1"_s, u"T_Hz_LAB1"_s};
+    QTest::newRow("P") << none << u"P"_s << u"1V"_s << u"0000000"_s << QStringList{u"T_S_LAB1"_s};
+    QTest::newRow("degrees C") << none << u"C"_s << QString() << u"0000000"_s << QStringList{u"T_C_LAB1"_s};
+    QTest::newRow("degrees F") << none << u"F"_s << QString() << u"0000000"_s << QStringList{u"T_F_LAB1"_s};
+    QTest::newRow("diode") << none << u"DIODE"_s << QString() << u"0000000"_s << QStringList{u"T_V_LAB1"_s};
+    QTest::newRow("continuity") << none << u"CONTINU"_s << QString() << u"0000000"_s << QStringList{u"T_R_LAB1"_s};
     QTest::newRow("DCV 10V over the auto placeholder") << placeholder << u"DCV"_s << u"10V"_s << u"00.00000"_s
                               << QStringList{u"T_V_LAB1"_s, u"DC_LAB1"_s};
     QTest::newRow("2W 100K over 1M") << QStringList{u"DROP_IMG(0)"_s, u"T_M_LAB1"_s} << u"2W"_s << u"100K"_s
@@ -234,6 +246,8 @@ void TestRangeView::display1RangeView()
     QCOMPARE(::shown1(f.display), shown1);
     QCOMPARE(shown2(f.display), u"123456"_s);
     QCOMPARE(litLamps(f.display), lampSet(lamps + QStringList{u"HOLD_LAB"_s}));
+    QCOMPARE(f.display.isLit(Symbol::DIODE_IMG), mode == u"DIODE");
+    QCOMPARE(f.display.isLit(Symbol::CONTINU_IMG), mode == u"CONTINU");
 }
 
 void TestRangeView::display2RangeView_data()
@@ -260,7 +274,10 @@ void TestRangeView::display2RangeView_data()
                                << QStringList{u"T_K_LAB2"_s, u"T_R_LAB2"_s, u"W4_LAB2"_s};
     QTest::newRow("DCV 10V over the auto placeholder") << QStringList{u"DROP_IMG2(2)"_s, u"T_min_LAB2"_s}
                                << u"DCV"_s << u"10V"_s << u"00.0000"_s << QStringList{u"T_V_LAB2"_s, u"DC_LAB2"_s};
-    QTest::newRow("Hz: zeros only") << none << u"Hz"_s << u"AUTO"_s << u"000000"_s << QStringList{u"AUTO_LAB2"_s};
+    QTest::newRow("Hz: zeros and its lamp") << none << u"Hz"_s << u"AUTO"_s << u"000000"_s
+                               << QStringList{u"AUTO_LAB2"_s, u"T_Hz_LAB2"_s};
+    QTest::newRow("P: zeros and its lamp") << none << u"P"_s << u"1V"_s << u"000000"_s
+                               << QStringList{u"T_S_LAB2"_s};
 }
 
 void TestRangeView::display2RangeView()

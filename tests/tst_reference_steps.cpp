@@ -49,7 +49,8 @@ private slots:
 };
 
 // The count digit under the cursor steps by 100, 10 or 1; UP stops at 100,
-// DOWN at 2. Any other cursor redraws the count unchanged.
+// DOWN at 2, or at 1 where the instrument held 1. Any other cursor redraws
+// the count unchanged.
 void TestReferenceSteps::filterCount_data()
 {
     QTest::addColumn<QString>("digits");
@@ -65,6 +66,9 @@ void TestReferenceSteps::filterCount_data()
     QTest::newRow("100 DOWN at 4 is 002") << u"100"_s << 4 << Key::Down << u"002"_s;
     QTest::newRow("100 DOWN at 6") << u"100"_s << 6 << Key::Down << u"099"_s;
     QTest::newRow("050 UP at 3 unchanged") << u"050"_s << 3 << Key::Up << u"050"_s;
+    QTest::newRow("001 DOWN at 6 stays 001") << u"001"_s << 6 << Key::Down << u"001"_s;
+    QTest::newRow("001 UP at 6") << u"001"_s << 6 << Key::Up << u"002"_s;
+    QTest::newRow("001 UP at 4 is 100") << u"001"_s << 4 << Key::Up << u"100"_s;
 }
 
 void TestReferenceSteps::filterCount()

@@ -369,7 +369,7 @@ void TestSensorMenu::arrows_data()
         << QStringList{u"SENS:TEMP:TCO:TYPE?\\10"_s} << 31 << u"B"_s << u"_T.YPE_B"_s << u"SENSOR"_s << u"1..6"_s;
     QTest::newRow("22 DOWN: as ENTER, the temperature asked") << 22 << kDOWN << true
         << u"reply:SENS:TEMP:RJUN:SIM?=4500"_s << QStringList{u"SENS:TEMP:RJUN:SIM?\\10"_s} << 32 << u"045.00"_s
-        << u"0045.005"_s << u"_S[I2]M__"_s << u"5..5"_s;
+        << u"__45.00_"_s << u"_S[I2]M__"_s << u"5..5"_s;
     QTest::newRow("23 UP: to 13") << 23 << kUP << true << QString() << none << 13 << u"K"_s << kept1 << dark2
                                   << u"0..0"_s;
     for (int from : {33, 34}) {
@@ -465,8 +465,10 @@ void TestSensorMenu::typeLetter()
 }
 
 // The simulation temperature in state 32: the digit under the cursor (2 to
-// 5: tens to hundredths) steps; UP stops at 50, DOWN at 0; zero fills the
-// display with seven zeros.
+// 5: tens to hundredths) steps; UP stops at 50, DOWN at 0, and a
+// temperature the instrument held outside 0 to 50 moves only towards that
+// span. Zero shows as 00.00, a negative value with its sign, hundreds
+// where there are any.
 void TestSensorMenu::simulationDigit_data()
 {
     QTest::addColumn<QString>("value");   // QUERY_VALUE before
@@ -478,8 +480,8 @@ void TestSensorMenu::simulationDigit_data()
 
     QTest::newRow("45.00 UP on the tens: clamped to 50.00") << u"45"_s << 2 << kUP << u"050.00"_s << u"50"_s
                                                             << u"__50.00_"_s;
-    QTest::newRow("0.05 DOWN on the tenths: 0.00, seven zeros") << u"0.05"_s << 4 << kDOWN << u"000.00"_s << u"0"_s
-                                                                << u"0000.000"_s;
+    QTest::newRow("0.05 DOWN on the tenths: 0.00") << u"0.05"_s << 4 << kDOWN << u"000.00"_s << u"0"_s
+                                                   << u"__00.00_"_s;
     QTest::newRow("23.00 UP on the hundredths") << u"23"_s << 5 << kUP << u"023.01"_s << u"23.01"_s << u"__23.01_"_s;
     QTest::newRow("23.50 DOWN on the units") << u"23.5"_s << 3 << kDOWN << u"022.50"_s << u"22.5"_s
                                              << u"__22.50_"_s;
@@ -490,6 +492,18 @@ void TestSensorMenu::simulationDigit_data()
                                              << u"__98.99_"_s;
     QTest::newRow("a cursor off the digits steps nothing") << u"23"_s << 6 << kUP << u"023.00"_s << u"23"_s
                                                            << u"__23.00_"_s;
+    QTest::newRow("-5.00 UP on the units") << u"-5"_s << 3 << kUP << u"-004.00"_s << u"-4"_s
+                                           << u"_[SUB]04.00_"_s;
+    QTest::newRow("-5.00 DOWN on the units stays") << u"-5"_s << 3 << kDOWN << u"-005.00"_s << u"-5"_s
+                                                   << u"_[SUB]05.00_"_s;
+    QTest::newRow("-0.05 UP on the tenths: past zero") << u"-0.05"_s << 4 << kUP << u"000.05"_s << u"0.05"_s
+                                                       << u"__00.05_"_s;
+    QTest::newRow("999.99 UP on the hundredths stays") << u"999.99"_s << 5 << kUP << u"999.99"_s << u"999.99"_s
+                                                       << u"_999.99_"_s;
+    QTest::newRow("999.99 DOWN on the tens") << u"999.99"_s << 2 << kDOWN << u"989.99"_s << u"989.99"_s
+                                             << u"_989.99_"_s;
+    QTest::newRow("-123.45 UP on the hundredths") << u"-123.45"_s << 5 << kUP << u"-123.44"_s << u"-123.44"_s
+                                                  << u"[SUB]123.44_"_s;
 }
 
 void TestSensorMenu::simulationDigit()

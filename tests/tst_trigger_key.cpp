@@ -81,7 +81,7 @@ bool lineIsClean(PanelFixture &f)
 // The hook the main window gives the key: the run records the reading.
 keys::KeyHooks recordInto(runs::RunContext &run)
 {
-    return {.openScanner = {}, .recordTriggered = [&run] { runs::SHOW_Graph(run); }};
+    return {.openScanner = {}, .recordTriggered = [&run] { runs::SHOW_Graph(run, runs::GraphClock::Trigger); }};
 }
 
 } // namespace
