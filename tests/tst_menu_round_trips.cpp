@@ -4,10 +4,8 @@
 // digit, a compare limit with every digit), the menu sends it back as it
 // came, and the instrument then holds what it held before, without an error.
 
-#include "keys/key_dispatcher.h"
-#include "keys/shift_key.h"
 #include "support/display_reading.h"
-#include "support/panel_fixture.h"
+#include "support/key_letters.h"
 
 #include <QtTest>
 
@@ -24,39 +22,10 @@ private slots:
 
 namespace {
 
-// An identified panel measuring DC volts, its keys' timers connected.
-struct MenuPanel : PanelFixture
+// The DC volts panel, and what the menus sent.
+struct MenuPanel : DcvKeysPanel
 {
-    explicit MenuPanel(const QString &instrument)
-    {
-        keys::connectKeyTimers(panel);
-        darken(display);
-        display.setLit(display::Lamp::DC_LAB1, true);
-        state.MODE1 = u"DCV"_s;
-        controls.CHK_COM_TF.enabled = false;
-        timers.IMG_Timer.setInterval(300);
-        QString why;
-        QVERIFY2(sim.instrument.setStates(instrument, &why), qPrintable(why));
-        linkUp();
-    }
-
-    // One letter a key: S SHIFT, T T_CF, A AUTO, U UP, D DOWN, H HOLD,
-    // G TRIG, M MX/MN.
-    void press(const QString &keys)
-    {
-        static const QString order = u"TAUDHG_M"_s;
-        for (QChar key : keys) {
-            if (key == u'S') {
-                keys::SHIFT_IMG_MouseDown(panel);
-                keys::SHIFT_IMG_MouseUp(panel);
-                continue;
-            }
-            const int index = 7 + int(order.indexOf(key));
-            QVERIFY2(index >= 7 && key != u'_', "no such key letter");
-            keys::BUTT1_IMG_MouseDown(panel, index);
-            keys::BUTT1_IMG_MouseUp(panel, index);
-        }
-    }
+    using DcvKeysPanel::DcvKeysPanel;
 
     // The settings written (no queries), filter, sensor and limits only.
     QStringList settingsSent() const
@@ -84,7 +53,7 @@ void TestMenuRoundTrips::confirmedUntouched_data()
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QStringList>("held");  // field=value, after
 
-    const QString filter = u"SM"_s;
+    const QString filter = u"SX"_s;
     const QStringList filterOn = {u"sens:aver:stat 1\\10"_s};
     QTest::newRow("filter: count 1, moving") << u"filter=0,filtcount=1,filttype=mov"_s << filter
         << u"CNT.*_001"_s << u"_MOV__"_s << QString() << u"A"_s

@@ -12,7 +12,7 @@
 #include "keys/shift_key.h"
 #include "reading/reply_parser.h"
 #include "support/display_reading.h"
-#include "support/panel_fixture.h"
+#include "support/key_letters.h"
 
 #include <QtTest>
 
@@ -42,22 +42,7 @@ struct SimPanel : PanelFixture
         state.READ_OK = true;  // as after the first usable reading
     }
 
-    // One letter a key: S SHIFT, T T_CF, A AUTO, H HOLD, R REL, X MXMN.
-    void press(const QString &keys)
-    {
-        static const QString letters = u"TAUDHGRX"_s;  // keys 7 to 14
-        for (QChar key : keys) {
-            if (key == u'S') {
-                keys::SHIFT_IMG_MouseDown(panel);
-                keys::SHIFT_IMG_MouseUp(panel);
-                continue;
-            }
-            const int index = 7 + int(letters.indexOf(key));
-            QVERIFY2(index >= 7, "no such key letter");
-            keys::BUTT1_IMG_MouseDown(panel, index);
-            keys::BUTT1_IMG_MouseUp(panel, index);
-        }
-    }
+    void press(const QString &keys) { pressKeys(panel, keys); }
 
     // Display 2 as the eye reads it: digits, then its own lamps and the
     // lamp of the function on it.

@@ -4,11 +4,9 @@
 // user RTD coefficient), and SHIFT leaves the menu without a word to the
 // instrument, the run going on as it was.
 
-#include "keys/key_dispatcher.h"
-#include "keys/shift_key.h"
 #include "platform/runtime.h"
 #include "support/display_reading.h"
-#include "support/panel_fixture.h"
+#include "support/key_letters.h"
 
 #include <QtTest>
 
@@ -28,38 +26,10 @@ private slots:
 
 namespace {
 
-// An identified panel measuring DC volts, its keys' timers connected.
-struct SimPanel : PanelFixture
+// The DC volts panel, and what the sensor menu sent.
+struct SimPanel : DcvKeysPanel
 {
-    explicit SimPanel(const QString &instrument)
-    {
-        keys::connectKeyTimers(panel);
-        darken(display);
-        display.setLit(display::Lamp::DC_LAB1, true);
-        state.MODE1 = u"DCV"_s;
-        controls.CHK_COM_TF.enabled = false;
-        timers.IMG_Timer.setInterval(300);
-        QString why;
-        QVERIFY2(sim.instrument.setStates(instrument, &why), qPrintable(why));
-        linkUp();
-    }
-
-    // One letter a key: S SHIFT, T T_CF, A AUTO, U UP, D DOWN, H HOLD, G TRIG.
-    void press(const QString &keys)
-    {
-        static const QString order = u"TAUDHG"_s;
-        for (QChar key : keys) {
-            if (key == u'S') {
-                keys::SHIFT_IMG_MouseDown(panel);
-                keys::SHIFT_IMG_MouseUp(panel);
-                continue;
-            }
-            const int index = 7 + int(order.indexOf(key));
-            QVERIFY2(index >= 7, "no such key letter");
-            keys::BUTT1_IMG_MouseDown(panel, index);
-            keys::BUTT1_IMG_MouseUp(panel, index);
-        }
-    }
+    using DcvKeysPanel::DcvKeysPanel;
 
     // What went to the instrument about temperature, in order.
     QStringList temperatureCommands() const
