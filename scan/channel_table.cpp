@@ -183,6 +183,45 @@ bool ChannelTable::selectRange(int i, int position)
     return true;
 }
 
+bool ChannelTable::holdValues(const std::array<ChannelValues, kChannelCount> &values)
+{
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelValues &v = values.at(std::size_t(i));
+        if (v.function < -1 || v.function >= functionItemsWithSensors(i).size() || v.range < -1
+            || v.range >= rangeItems(i, v.function).size())
+            return false;
+    }
+    Change change(*this);
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelValues &v = values.at(std::size_t(i));
+        ChannelRow &r = row(i);
+        if (r.MODE_Comb.items.isEmpty())
+            r.MODE_Comb.items = functionItems(i);
+        if (v.function >= r.MODE_Comb.items.size())  // a sensor
+            r.MODE_Comb.items = functionItemsWithSensors(i);
+        r.CHN_CHK = {v.on, true};
+        r.S_Auto_CHK = {v.autoRange, true};
+        r.MODE_Comb.index = v.function;
+        r.MODE_Comb.enabled = v.on;
+        r.Combo2.items = rangeItems(i, v.function);
+        r.Combo2.index = v.range;
+        r.Combo2.enabled = v.on && !v.autoRange;
+    }
+    for (int k = 0; k < kBankChannels; ++k) {
+        const ChannelRow &four = channel(k);
+        ChannelRow &partner = row(partnerOf(k));
+        if (!four.CHN_CHK.checked || four.MODE_Comb.index != kFourWire || partner.CHN_CHK.checked
+            || partner.MODE_Comb.index != kFourWire)
+            continue;
+        partner.Combo2.index = four.Combo2.index;
+        partner.S_Auto_CHK.checked = four.S_Auto_CHK.checked;
+        partner.CHN_CHK.enabled = partner.S_Auto_CHK.enabled = false;
+        partner.MODE_Comb.enabled = partner.Combo2.enabled = false;
+    }
+    m_dirty = true;
+    return true;
+}
+
 void ChannelTable::setFunctionEnabled(int i, bool enabled)
 {
     Change change(*this);

@@ -64,6 +64,16 @@ QStringList functionItemsWithSensors(int channel);
 bool isSensorPosition(int channel, int position);
 QStringList rangeItems(int channel, int function);
 
+// What a set-up file holds of one channel: its on box, its auto box and the
+// positions selected in its function and range lists (-1: none).
+struct ChannelValues
+{
+    bool on = false;
+    bool autoRange = false;
+    int function = -1;
+    int range = -1;
+};
+
 class ChannelTable : public QObject
 {
     Q_OBJECT
@@ -80,6 +90,19 @@ public:
     void setAuto(int i, bool autoRange);
     bool selectFunction(int i, int position);
     bool selectRange(int i, int position);
+
+    // A set-up's table, put in whole: every channel's values as given,
+    // whatever the table held before, with the enabled flags the rules
+    // leave around them (an unticked channel's lists disabled, a ticked
+    // one's range list enabled when its auto box is clear). No rule runs
+    // channel by channel, since a rule run for one channel would reset
+    // another that the set-up holds. Then the four-wire pairs: a ticked
+    // bank channel on "4W" whose partner is unticked on "4W" holds that
+    // partner, locked, with its own range and auto value; a partner that
+    // is not on "4W" stays as given. Refused (false, nothing changed) when
+    // a position is not in its list; sensor positions extend a bank
+    // channel's function list. One changed().
+    bool holdValues(const std::array<ChannelValues, kChannelCount> &values);
 
     // What the read-back does beside the rules: it enables or disables a
     // list directly.

@@ -12,6 +12,11 @@ using namespace Qt::StringLiterals;
 namespace scan {
 namespace {
 
+QString lineText(const formats::ScanChannelSetup &line)
+{
+    return u"%1,%2,%3,%4"_s.arg(line.on ? 1 : 0).arg(line.autoRange ? 1 : 0).arg(line.function).arg(line.range);
+}
+
 QString positionsText(int count)
 {
     return count == 1 ? u"0"_s : u"0 to %1"_s.arg(count - 1);
@@ -58,20 +63,32 @@ QString setupProblem(const formats::ScanSetup &setup)
     return {};
 }
 
-void applySetup(ScanControls &c, const formats::ScanSetup &setup)
+QList<int> applySetup(ScanControls &c, const formats::ScanSetup &setup)
 {
+    std::array<ChannelValues, kChannelCount> values;
     for (int i = 0; i < kChannelCount; ++i) {
         const formats::ScanChannelSetup &line = setup.channels[std::size_t(i)];
-        c.table.setOn(i, line.on);
-        c.table.setAuto(i, line.autoRange);
-        c.table.selectFunction(i, line.function);
-        c.table.selectRange(i, line.range);
+        values[std::size_t(i)] = {line.on, line.autoRange, line.function, line.range};
+    }
+    QList<int> changed;
+    if (!c.table.holdValues(values)) {
+        // A position that setupProblem() let through and a list lacks: the
+        // table is as it was, and no line of the file is in it.
+        for (int i = 0; i < kChannelCount; ++i)
+            changed.append(i);
+        return changed;
     }
     c.Count_TEXT = setup.settings[0];
     c.Timer_TEXT = setup.settings[1];
     c.SYS_DEL_TEXT = setup.settings[2];
     c.Repeat_TEXT = setup.settings[3];
     c.touch();
+    const formats::ScanSetup held = currentSetup(c);
+    for (int i = 0; i < kChannelCount; ++i) {
+        if (lineText(held.channels[std::size_t(i)]) != lineText(setup.channels[std::size_t(i)]))
+            changed.append(i);
+    }
+    return changed;
 }
 
 void SSBS_OK_BUTT_Click(ScanContext &s)
@@ -119,8 +136,25 @@ void File_Open_Ctrl(ScanContext &s)
         return refuse(why);
     if (const QString problem = setupProblem(*setup); !problem.isEmpty())
         return refuse(problem);
-    applySetup(s.controls, *setup);
-    rt::messageBox(u"Scan box settings loaded successfully."_s, u"Load Ok"_s, rt::MessageIcon::Information);
+    const QList<int> changed = applySetup(s.controls, *setup);
+    if (changed.isEmpty())
+        return rt::messageBox(u"Scan box settings loaded successfully."_s, u"Load Ok"_s,
+                              rt::MessageIcon::Information);
+    const formats::ScanSetup held = currentSetup(s.controls);
+    QStringList channels;
+    QStringList lines;
+    for (int i : changed) {
+        channels.append(QString::number(kFirstChannel + i));
+        lines.append(u"Channel %1: the file has %2, the table %3."_s.arg(kFirstChannel + i)
+                         .arg(lineText(setup->channels[std::size_t(i)]), lineText(held.channels[std::size_t(i)])));
+    }
+    rt::messageBox(u"%1 was loaded with changes: %2 from the file. A ticked \"4W\" channel "
+                   "holds its partner unticked on \"4W\" with its own range and auto box.\n%3"_s
+                       .arg(QFileInfo(path).fileName(),
+                            channels.size() == 1 ? u"channel %1 differs"_s.arg(channels.at(0))
+                                                 : u"channels %1 differ"_s.arg(channels.join(u", "_s)),
+                            lines.join(u'\n')),
+                   u"Load changed"_s, rt::MessageIcon::Exclamation);
 }
 
 } // namespace scan

@@ -5,6 +5,7 @@
 
 #include "formats/scan_setup.h"
 
+#include <QList>
 #include <QString>
 
 namespace scan {
@@ -19,11 +20,12 @@ formats::ScanSetup currentSetup(const ScanControls &c);
 // a function): "" when so, else the line at fault and why.
 QString setupProblem(const formats::ScanSetup &setup);
 
-// Puts a checked set-up into the table, line by line: on box, auto box,
-// function, range, each running its rule, so four-wire channels lock their
-// partners as they come and a later partner line overrides what the lock
-// wrote. Then the four settings.
-void applySetup(ScanControls &c, const formats::ScanSetup &setup);
+// Puts a checked set-up into the table whole, as the file has it, whatever
+// the table held before (ChannelTable::holdValues), then the four settings.
+// The channels (indices) whose line the table could not hold as written,
+// in channel order: the partner of a ticked four-wire channel that the file
+// has unticked on "4W" follows that channel's range and auto value.
+QList<int> applySetup(ScanControls &c, const formats::ScanSetup &setup);
 
 // OK of the set-up name box: closes the box, then saves the table under the
 // typed name in "SCAN DATA". An existing set-up of that name is replaced
@@ -36,7 +38,9 @@ void SSBS_OK_BUTT_Click(ScanContext &s);
 // Asks for a set-up file in "SCAN DATA" and loads it. A file that is not a
 // set-up is refused whole, with a message naming the line, or the file's
 // size when it is larger than a set-up can be (then it is not read): the
-// table stays as it was.
+// table stays as it was. "Load Ok" only when the table then equals the
+// file; else a warning names each channel that differs, with the file's
+// line and the table's.
 void File_Open_Ctrl(ScanContext &s);
 
 } // namespace scan

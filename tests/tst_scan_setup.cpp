@@ -1,7 +1,8 @@
 // Scanner set-up files: the writer against a hand-made golden file, saving
 // and loading through the window's procedures (a locked four-wire pair, a
-// channel without function, overwriting, names, unwritable folders), and
-// files that are not set-ups, which change nothing.
+// channel without function, set-ups that load back as saved whatever the
+// window held, hand-edited pairs the table cannot hold, overwriting, names,
+// unwritable folders), and files that are not set-ups, which change nothing.
 
 #include "formats/scan_setup.h"
 #include "platform/dialogs.h"
@@ -46,7 +47,7 @@ ScanSetup goldenSetup()
 {
     const qint16 rows[18][4] = {
         {1, 1, 0, 4}, {0, 0, -1, -1}, {1, 0, 3, 2}, {1, 1, 1, 3}, {0, 1, 2, 6}, {1, 0, 4, 0},
-        {1, 0, 9, 0}, {0, 0, 5, 0},   {1, 0, 6, 0}, {1, 1, 7, 0}, {0, 1, 3, 2}, {1, 1, 8, 0},
+        {1, 0, 9, 0}, {0, 0, 5, 0},   {1, 0, 6, 0}, {1, 1, 7, 0}, {0, 0, 3, 2}, {1, 1, 8, 0},
         {0, 0, 2, 0}, {0, 0, 1, 4},   {1, 0, 0, 0}, {0, 0, -1, -1}, {1, 1, 1, 0}, {0, 0, 0, 0},
     };
     ScanSetup setup;
@@ -139,6 +140,59 @@ QStringList titles(const QList<rt::Message> &messages)
     return list;
 }
 
+// Drives a table as the user does, step by step: "+103" ticks 103, "-103"
+// clears it, "103=4W" chooses a function by its text, "103@2" a range
+// position, "103A" and "103a" tick and clear the auto box; "OnAll",
+// "OffAll", "AutoAll" and "ManualAll" are the bulk buttons. False on a
+// step it does not know or one the table refuses.
+bool act(scan::ChannelTable &t, const QString &steps)
+{
+    for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
+        if (step == u"OnAll"_s)
+            t.On_All_Open_Butt_Click();
+        else if (step == u"OffAll"_s)
+            t.On_All_Clear_Butt_Click();
+        else if (step == u"AutoAll"_s)
+            t.Auto_All_Open_Butt_Click();
+        else if (step == u"ManualAll"_s)
+            t.Auto_All_Clear_Butt_Click();
+        else if (step.startsWith(u'+') || step.startsWith(u'-'))
+            t.setOn(step.mid(1).toInt() - scan::kFirstChannel, step.startsWith(u'+'));
+        else {
+            const int i = step.left(3).toInt() - scan::kFirstChannel;
+            const QString rest = step.mid(3);
+            if (i < 0 || i >= scan::kChannelCount)
+                return false;
+            if (rest == u"A"_s || rest == u"a"_s)
+                t.setAuto(i, rest == u"A"_s);
+            else if (rest.startsWith(u'=')) {
+                const int function = int(scan::functionItemsWithSensors(i).indexOf(rest.mid(1)));
+                if (function < 0 || !t.selectFunction(i, function))
+                    return false;
+            } else if (!rest.startsWith(u'@') || !t.selectRange(i, rest.mid(1).toInt())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The channels shown locked, as numbers.
+QList<int> lockedChannels(const scan::ChannelTable &t)
+{
+    QList<int> list;
+    for (int i = 0; i < scan::kChannelCount; ++i) {
+        if (locked(t.channel(i)))
+            list.append(scan::kFirstChannel + i);
+    }
+    return list;
+}
+
+QStringList fileLines(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes).split(u"\r\n"_s);
+}
+
 } // namespace
 
 class TestScanSetup : public QObject
@@ -151,6 +205,10 @@ private Q_SLOTS:
     void settingsLineReadsWholeNumbers();
     void lockedPairAndEmptyChannelRoundTrip();
     void rtdSensorRoundTrips();
+    void setupLoadsBackAsSaved_data();
+    void setupLoadsBackAsSaved();
+    void brokenPairIsLoadedWithItsChangesNamed_data();
+    void brokenPairIsLoadedWithItsChangesNamed();
     void existingSetupIsReplacedOnlyAfterOk_data();
     void existingSetupIsReplacedOnlyAfterOk();
     void unusableNamesAreRefused_data();
@@ -283,6 +341,121 @@ void TestScanSetup::rtdSensorRoundTrips()
     QCOMPARE(loaded.controls.table.channel(4).MODE_Comb.text(), u"RTD_F"_s);
     QCOMPARE(loaded.controls.table.channel(12).MODE_Comb.text(), u"FRTD_C"_s);
     QCOMPARE(loaded.controls.table.channel(0).MODE_Comb.items, scan::functionItems(0));
+}
+
+// Saved from one window's table, a set-up loads back the same, line by line
+// and lock by lock: straight back into that window, and into another that
+// held `before`, whatever the four-wire pairs of either.
+void TestScanSetup::setupLoadsBackAsSaved_data()
+{
+    QTest::addColumn<QString>("saved");   // act() steps that make the saved table
+    QTest::addColumn<QString>("before");  // and the other window's table
+
+    QTest::newRow("103 on 4W and 10 k, unticked before saving") << u"+103 103=4W 103@2 -103"_s << QString();
+    QTest::newRow("110 alone without function, into 110 on 4W auto") << u"+110"_s << u"+110 110=4W 110A"_s;
+    QTest::newRow("104 holds 112 on 10 k") << u"+104 104=4W 104@2"_s << u"OnAll AutoAll 112=DCV"_s;
+    QTest::newRow("112 holds 104 on auto") << u"+112 112=4W 112A"_s << u"+104 104=2W"_s;
+    QTest::newRow("111 on 4W ticked again beside a ticked 103")
+        << u"+111 111=4W 111@5 -111 +111 +103 103@3"_s << u"+103 103=4W"_s;
+    QTest::newRow("an RTD sensor where a pair was") << u"+105 105=RTD_F 113A"_s << u"+105 105=4W 105A"_s;
+    QTest::newRow("On All Open ticks a held partner") << u"+102 102=4W 102@3 OnAll"_s << QString();
+    QTest::newRow("the empty table into a full one")
+        << QString() << u"OnAll AutoAll 101=4W 117=DCI_2A ManualAll"_s;
+}
+
+void TestScanSetup::setupLoadsBackAsSaved()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, before);
+    ScanWindowFixture source;
+    QVERIFY(act(source.controls.table, saved));
+    source.controls.Count_TEXT = u"7"_s;
+    source.controls.Timer_TEXT = u"15"_s;
+    source.controls.SYS_DEL_TEXT = u"3"_s;
+    source.controls.Repeat_TEXT = u"2"_s;
+    source.controls.SSBS_Input_Text = u"roundtrip"_s;
+    rt::MessageRecorder messages;
+    scan::SSBS_OK_BUTT_Click(source.context);
+    QCOMPARE(titles(messages.messages()), QStringList{u"Save Ok"_s});
+    const QString path = source.setupPath(u"roundtrip"_s);
+    const QStringList file = fileLines(fileBytes(path));
+    const QList<int> locks = lockedChannels(source.controls.table);
+
+    ScanWindowFixture other;
+    QVERIFY(act(other.controls.table, before));
+    for (ScanWindowFixture *into : {&source, &other}) {
+        into->answerOpenWith(path);
+        messages.clear();
+        scan::File_Open_Ctrl(into->context);
+        QCOMPARE(titles(messages.messages()), QStringList{u"Load Ok"_s});
+        QCOMPARE(fileLines(formats::scanSetupBytes(scan::currentSetup(into->controls))), file);
+        QCOMPARE(lockedChannels(into->controls.table), locks);
+        // Nothing else is left greyed by what the window held before: the
+        // lists as a tick leaves them.
+        for (int i = 0; i < scan::kChannelCount; ++i) {
+            const scan::ChannelRow &r = into->controls.table.channel(i);
+            if (locked(r))
+                continue;
+            QVERIFY2(r.CHN_CHK.enabled && r.S_Auto_CHK.enabled, qPrintable(QString::number(101 + i)));
+            QCOMPARE(r.MODE_Comb.enabled, r.CHN_CHK.checked);
+            QCOMPARE(r.Combo2.enabled, r.CHN_CHK.checked && !r.S_Auto_CHK.checked);
+        }
+    }
+}
+
+// A hand-edited file whose partner line, unticked on "4W", does not follow
+// its ticked four-wire channel: the lock wins, the warning names each such
+// channel with both lines, and there is no "Load Ok".
+void TestScanSetup::brokenPairIsLoadedWithItsChangesNamed_data()
+{
+    QTest::addColumn<QList<int>>("edited");  // lines replaced
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("held");  // per edited line, the table's
+
+    // The golden file's 103 is ticked on 4W, manual, 10 k.
+    QTest::newRow("111 on its own range and auto") << QList<int>{11} << QByteArrayList{"0,1,3,5"}
+                                                   << u"channel 111 differs"_s << QStringList{u"0,0,3,2"_s};
+    QTest::newRow("105 and 111, 105 held by 113")
+        << QList<int>{5, 11, 13} << QByteArrayList{"0,0,3,0", "0,0,3,6", "1,1,3,4"}
+        << u"channels 105, 111 differ"_s << QStringList{u"0,1,3,4"_s, u"0,0,3,2"_s, u"1,1,3,4"_s};
+}
+
+void TestScanSetup::brokenPairIsLoadedWithItsChangesNamed()
+{
+    QFETCH(QList<int>, edited);
+    QFETCH(QByteArrayList, texts);
+    QFETCH(QString, named);
+    QFETCH(QStringList, held);
+    QByteArray bytes = goldenBytes();
+    for (int n = 0; n < edited.size(); ++n) {
+        QList<QByteArray> lines = bytes.split('\n');
+        lines[edited.at(n) - 1] = texts.at(n) + '\r';
+        bytes = lines.join('\n');
+    }
+    ScanWindowFixture f;
+    const QString path = f.dir.filePath(u"edited.ini"_s);
+    QVERIFY(writeBytes(path, bytes));
+    f.answerOpenWith(path);
+    rt::MessageRecorder messages;
+    scan::File_Open_Ctrl(f.context);
+
+    QCOMPARE(titles(messages.messages()), QStringList{u"Load changed"_s});
+    const QString text = messages.messages().at(0).text;
+    QVERIFY2(text.contains(named), qPrintable(text));
+    QVERIFY2(text.contains(u"edited.ini"_s), qPrintable(text));
+    QStringList expected = fileLines(bytes);
+    for (int n = 0; n < edited.size(); ++n) {
+        const int line = edited.at(n);
+        expected[line - 1] = held.at(n);
+        if (texts.at(n) != held.at(n).toLatin1()) {
+            const QString both = u"Channel %1: the file has %2, the table %3."_s.arg(100 + line)
+                                     .arg(QString::fromLatin1(texts.at(n)), held.at(n));
+            QVERIFY2(text.contains(both), qPrintable(text));
+            QVERIFY(locked(f.controls.table.channel(line - 1)));
+        }
+    }
+    QCOMPARE(fileLines(formats::scanSetupBytes(scan::currentSetup(f.controls))), expected);
 }
 
 void TestScanSetup::existingSetupIsReplacedOnlyAfterOk_data()
