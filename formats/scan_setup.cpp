@@ -20,6 +20,7 @@ namespace {
 constexpr int kFields = 4;
 
 const char *const kChannelFieldNames[kFields] = {"on box", "auto box", "function", "range"};
+const char *const kSettingNames[kFields] = {"Count", "Scan Delay", "System Delay", "Repeat"};
 
 QString decode(const QByteArray &bytes)
 {
@@ -105,6 +106,16 @@ bool settingsLine(QStringView line, std::array<QString, 4> &settings, QString *w
             if (!number)
                 return false;
             value = *number;
+        }
+        // A count or a delay below 0 is none the scan could send.
+        if (value < 0) {
+            if (why)
+                *why = QStringLiteral("Line %1, field %2: the %3 is %4; it is 0 or more.")
+                           .arg(kSetupLines)
+                           .arg(i + 1)
+                           .arg(QLatin1StringView(kSettingNames[i]))
+                           .arg(value);
+            return false;
         }
         settings[std::size_t(i)] = QString::number(value);
     }

@@ -37,7 +37,8 @@ struct ScanSetup
 {
     std::array<ScanChannelSetup, kSetupChannels> channels;
     // Count, Scan Delay, System Delay, Repeat. Written as they stand; read
-    // back as the whole numbers they start with ("05" -> "5", "" -> "0").
+    // back as whole numbers from 0 ("05" -> "5", "" -> "0"), as long as
+    // they are, for the boxes show them whole.
     std::array<QString, 4> settings;
 };
 
@@ -57,7 +58,7 @@ bool writeScanSetup(const QString &path, const ScanSetup &setup, QString *why = 
 // Every field is checked before anything is returned: 19 lines of exactly
 // four fields, each a number (blanks around it allowed, rounded halves to
 // even), the boxes 0 or 1, the positions -1 or more, every value within
-// 16 bits; line 19's fields may also be empty. On a fault: nothing, and
+// 16 bits; line 19's fields 0 or more, or empty. On a fault: nothing, and
 // `why` names the line ("Line 17, field 3: ...").
 std::optional<ScanSetup> parseScanSetup(const QByteArray &bytes, QString *why = nullptr);
 

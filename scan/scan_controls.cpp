@@ -15,6 +15,42 @@ bool isSetupNameKey(QChar key)
            || (key >= u'0' && key <= u'9') || key == u'_' || key == QChar(8);
 }
 
+bool keepsEdit(QStringView before, QStringView after, int limit)
+{
+    return after.size() <= limit || after.size() < before.size();
+}
+
+QString settingProblem(QStringView label, QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    bool digits = true;
+    for (QChar ch : text)
+        digits = digits && ch >= u'0' && ch <= u'9';
+    bool fits = false;
+    const qlonglong value = digits ? text.toLongLong(&fits) : 0;
+    if (digits && fits && value <= kSettingMax)
+        return {};
+    return QStringLiteral("%1 shows \"%2\", not a whole number from 0 to %3").arg(label, text).arg(kSettingMax);
+}
+
+QString settingsProblem(const ScanControls &c, bool withRepeat)
+{
+    const std::pair<const char16_t *, const QString *> boxes[] = {
+        {u"Count", &c.Count_TEXT},
+        {u"Scan Delay", &c.Timer_TEXT},
+        {u"System Delay", &c.SYS_DEL_TEXT},
+        {u"Repeat", &c.Repeat_TEXT},
+    };
+    for (const auto &[label, text] : boxes) {
+        if (text == &c.Repeat_TEXT && !withRepeat && c.Cont_OPT == 1)
+            continue;
+        if (QString problem = settingProblem(QStringView(label), *text); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
 ScanControls::ScanControls(QObject *parent) : QObject(parent)
 {
     connect(&table, &ChannelTable::changed, this, &ScanControls::changed);

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -32,11 +33,32 @@ inline const QColor kCaptionGrey(100, 100, 100);
 inline constexpr QPoint kNameBoxAfterOk(2700, 6100);
 inline constexpr QPoint kNameBoxAfterCancel(2400, 2500);
 
-// Characters a scan setting box takes at most: Count, Scan Delay, System
-// Delay, Repeat.
+// Characters the user can bring into a scan setting box: Count, Scan Delay,
+// System Delay, Repeat. A number the program puts there (read back from
+// the instrument, loaded from a set-up) is shown whole, however long: the
+// box shows what Scan sends and a set-up saves.
 inline constexpr int kCountLength = 3;
 inline constexpr int kDelayLength = 4;
 inline constexpr int kRepeatLength = 4;
+// Whether the user's edit of a setting box is kept: one that leaves the
+// text longer than `limit` is refused unless it shortens what was there
+// (a long number put in from code can be cut down a digit at a time).
+bool keepsEdit(QStringView before, QStringView after, int limit);
+
+// The largest number a setting box holds: what a set-up file keeps.
+inline constexpr int kSettingMax = 32767;
+
+// Why a setting box's text cannot go to the instrument as it stands, in a
+// few words ("Count shows \"9e9\", not a whole number from 0 to 32767"),
+// or empty when it can: empty (sent as 0) or digits up to kSettingMax. A
+// pasted text passes the key filter, and what is sent is the number the
+// text begins with, which would not be the one shown.
+QString settingProblem(QStringView label, QStringView text);
+
+class ScanControls;
+// The first problem of Count, Scan Delay, System Delay, and Repeat where
+// it counts (repeat mode, or `withRepeat`); empty when there is none.
+QString settingsProblem(const ScanControls &c, bool withRepeat);
 
 // Typed keys the boxes keep (the character of the key; backspace is 8).
 // Text pasted or set from code is not filtered.

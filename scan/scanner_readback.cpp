@@ -6,6 +6,7 @@
 #include "core/panel.h"
 #include "platform/runtime.h"
 
+#include <array>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -61,13 +62,14 @@ constexpr int kCurrentChannels = 16;  // 117 and 118 from here
 const QColor kReadBackBlue(0, 0, 255);
 
 // A count or delay reply as the box shows it: its leading number, rounded
-// halves to even; "0" when that does not fit in 16 bits.
-QString wholeText(QStringView reply)
+// halves to even; nothing when that does not fit in 16 bits (a set-up file
+// keeps no more).
+std::optional<qint16> wholeNumber(QStringView reply)
 {
     const std::optional<qint32> whole = rt::roundToWhole(rt::leadingNumber(reply));
     if (!whole || *whole < std::numeric_limits<qint16>::min() || *whole > std::numeric_limits<qint16>::max())
-        return u"0"_s;
-    return QString::number(*whole);
+        return std::nullopt;
+    return qint16(*whole);
 }
 
 // The state of one channel-state line: two characters five after the first
@@ -76,6 +78,33 @@ bool stateLineSaysOn(QStringView line)
 {
     const qsizetype plus = line.indexOf(u'+') + 1;  // counted from 1; 0 when none
     return rt::mid(line, plus + 5, 2).value_or(QString()) == "ON"_L1;
+}
+
+// "channel 105", "channels 101 to 118", "channels 103, 105 to 107, 110".
+QString channelsText(const QList<int> &indices)
+{
+    QStringList parts;
+    for (qsizetype k = 0; k < indices.size();) {
+        qsizetype last = k;
+        while (last + 1 < indices.size() && indices.at(last + 1) == indices.at(last) + 1)
+            ++last;
+        const int first = kFirstChannel + indices.at(k);
+        if (last - k >= 2)
+            parts.append(u"%1 to %2"_s.arg(first).arg(kFirstChannel + indices.at(last)));
+        else
+            for (qsizetype j = k; j <= last; ++j)
+                parts.append(QString::number(kFirstChannel + indices.at(j)));
+        k = last + 1;
+    }
+    return (indices.size() == 1 ? u"channel "_s : u"channels "_s) + parts.join(u", "_s);
+}
+
+// The link's reason, without its full stop: it goes in brackets.
+QString reason(const QString &why)
+{
+    if (why.isEmpty())
+        return u"no reply in time"_s;
+    return why.endsWith(u'.') ? why.chopped(1) : why;
 }
 
 class ReadBack
@@ -88,11 +117,15 @@ public:
         // Idle again however the read-back ends, its progress hidden.
         const PhaseScope phase(m_c, ScanPhase::ReadingBack, m_p.state, [this] { m_c.hideStatus(); });
         const ScannerWaits waits(m_p, input);
-        readAll();
+        if (!readAll())
+            return;  // Quit: the window closes
+        leaveUnreadUnticked();
+        report();
     }
 
 private:
-    void readAll()
+    // False when Quit has ended it.
+    bool readAll()
     {
         // What a silent instrument leaves; each reply overwrites its part.
         m_c.EXT_TRIGGER = false;
@@ -101,59 +134,121 @@ private:
         m_c.touch();
 
         if (!progress(u"Reading the scan settings"_s))
-            return;
-        const std::optional<QString> source = ask(u"trig:sour?\\10"_s);
+            return false;
+        const QString sourceQuery = u"trig:sour?"_s;
+        const std::optional<QString> source = ask(sourceQuery);
         if (quit(source.has_value()))
-            return;
-        if (!source)
-            return lost(0);
+            return false;
+        if (!source) {
+            m_nothingRead = true;
+            m_boxesUnread = {u"Count"_s, u"Scan Delay"_s, u"System Delay"_s};
+            return ended(u"no reply to \"%1\""_s.arg(sourceQuery));
+        }
         m_c.EXT_TRIGGER = rt::left(*source, 2).value_or(QString()) == "EX"_L1;
 
-        const std::pair<QString, QString ScanControls::*> numbers[] = {
-            {u"rout:coun?\\10"_s, &ScanControls::Count_TEXT},
-            {u"rout:del?\\10"_s, &ScanControls::Timer_TEXT},
-            {u"trig:del?\\10"_s, &ScanControls::SYS_DEL_TEXT},
+        struct Number
+        {
+            const char16_t *query;
+            QString ScanControls::*box;
+            const char16_t *label;
+            const char16_t *what;
         };
-        for (const auto &[query, box] : numbers) {
+        const Number numbers[] = {
+            {u"rout:coun?", &ScanControls::Count_TEXT, u"Count", u"scan count"},
+            {u"rout:del?", &ScanControls::Timer_TEXT, u"Scan Delay", u"scan delay"},
+            {u"trig:del?", &ScanControls::SYS_DEL_TEXT, u"System Delay", u"system delay"},
+        };
+        for (std::size_t k = 0; k < std::size(numbers); ++k) {
+            const Number &number = numbers[k];
+            const QString query = QString::fromUtf16(number.query);
             const std::optional<QString> reply = ask(query);
             if (quit(reply.has_value()))
-                return;
-            if (!reply)
-                return lost(0);
-            m_c.*box = wholeText(*reply);
+                return false;
+            if (!reply) {
+                for (std::size_t rest = k; rest < std::size(numbers); ++rest)
+                    m_boxesUnread.append(QString::fromUtf16(numbers[rest].label));
+                return ended(u"no reply to \"%1\""_s.arg(query));
+            }
+            if (const std::optional<qint16> whole = wholeNumber(*reply)) {
+                m_c.*number.box = QString::number(*whole);
+            } else {
+                m_c.*number.box = u"0"_s;
+                m_p.status.append(u"Scanner read-back: the instrument's %1 \"%2\" is no whole number from %3 "
+                                  "to %4; %5 shows 0."_s
+                                      .arg(QString::fromUtf16(number.what), QStringView(*reply).trimmed())
+                                      .arg(std::numeric_limits<qint16>::min())
+                                      .arg(std::numeric_limits<qint16>::max())
+                                      .arg(QString::fromUtf16(number.label)));
+            }
             m_c.touch();
         }
 
         // One query, one line per channel: the n-th line is the n-th channel,
         // whatever number it carries.
         if (!progress(u"Reading which channels are on"_s))
-            return;
-        std::optional<QString> line = ask(u"ROUTe:MULTiple:STATe?\\10"_s);
+            return false;
+        std::optional<QString> line = ask(u"ROUTe:MULTiple:STATe?"_s);
         for (int i = 0; i < kChannelCount; ++i) {
             if (i > 0)
                 line = m_p.link.Read();
             if (quit(line.has_value(), kChannelCount - i - 1))
-                return;
+                return false;
             if (!line)
-                return lost(i);
+                return ended(u"no reply about whether %1 is on"_s.arg(channelsText({i})));
             setChannelOn(i, stateLineSaysOn(*line));
         }
 
+        // Each channel's own query: a reply that does not come, or cannot be
+        // cut into its fields, leaves that channel unread and the next one is
+        // asked. Two in a row that do not come mean the instrument has stopped
+        // answering: waiting out a bound for each channel left would hold the
+        // window for half a minute.
+        QList<int> lost;
+        QString lostWhy;
+        int lostInARow = 0;
         for (int i = 0; i < kChannelCount; ++i) {
             if (!progress(u"Reading channel %1 of %2"_s.arg(i + 1).arg(kChannelCount)))
-                return;
+                return false;
             const std::optional<QString> reply
-                = ask(u"rout:chan? 1%1\\10"_s.arg(rt::pattern(i + 1, u"00")));
+                = ask(u"rout:chan? 1%1"_s.arg(rt::pattern(i + 1, u"00")));
             if (quit(reply.has_value()))
-                return;
-            if (!reply)
-                return lost(kChannelCount);
-            if (const std::optional<ChannelReply> cut = cutChannelReply(*reply))
+                return false;
+            if (!reply) {
+                lost.append(i);
+                lostWhy = m_p.link.lastErrorText();
+                const bool lineGone = m_p.link.lastError() != shell::LinkError::TimedOut;
+                if (lineGone || ++lostInARow == 2) {
+                    m_lost.append(u"no reply about %1"_s.arg(channelsText(lost)));
+                    return ended({}, lostWhy);
+                }
+                continue;
+            }
+            lostInARow = 0;
+            if (const std::optional<ChannelReply> cut = cutChannelReply(*reply)) {
                 applyChannel(i, *cut);
+                m_channelRead[std::size_t(i)] = true;
+            } else {
+                m_lost.append(u"the reply about %1 (\"%2\") lacks its four fields"_s.arg(
+                    channelsText({i}), QStringView(*reply).trimmed()));
+            }
         }
+        if (!lost.isEmpty())
+            m_lost.prepend(u"no reply about %1 (%2)"_s.arg(channelsText(lost), reason(lostWhy)));
         // One more read, its reply dropped: whatever still comes within a
         // short quiet time, never a whole read bound of silence.
         m_p.link.discardUntilQuiet();
+        return true;
+    }
+
+    // The instrument stopped answering: nothing more is asked. `what` names
+    // the reply that did not come (empty when m_lost already does).
+    bool ended(const QString &what, const QString &why = QString())
+    {
+        const QString because = reason(why.isEmpty() ? m_p.link.lastErrorText() : why);
+        if (!what.isEmpty())
+            m_lost.append(what);
+        m_lost.last() += u" (%1), so nothing more was asked"_s.arg(because);
+        return true;
     }
 
     // Quit ended the wait: the reply it was waiting for, if it had not come,
@@ -177,7 +272,7 @@ private:
 
     std::optional<QString> ask(const QString &query)
     {
-        return shell::ask(m_p, query, shell::Asker::Scanner);
+        return shell::ask(m_p, query + u"\\10"_s, shell::Asker::Scanner);
     }
 
     void setChannelOn(int i, bool on)
@@ -186,14 +281,42 @@ private:
         m_c.table.setFunctionEnabled(i, on);
     }
 
-    // The rest of the channels stay off, as without an instrument.
-    void lost(int firstUnread)
+    // A channel whose set-up was not read has no function: ticked, it would
+    // hold back every scan. It is left unticked, as without an instrument;
+    // the status line names it.
+    void leaveUnreadUnticked()
     {
-        for (int i = firstUnread; i < kChannelCount; ++i)
-            setChannelOn(i, false);
-        const QString why = m_p.link.lastErrorText();
-        m_p.status.append(u"Scanner state not read back%1: the scanner window starts from its empty table."_s
-                              .arg(why.isEmpty() ? QString() : u" ("_s + why + u')'));
+        for (int i = 0; i < kChannelCount; ++i)
+            if (!m_channelRead[std::size_t(i)] && m_c.table.channel(i).MODE_Comb.index < 0)
+                setChannelOn(i, false);
+    }
+
+    // One status line: what did not come back, and what the window shows
+    // in its place.
+    void report()
+    {
+        if (m_lost.isEmpty())
+            return;
+        // A channel not read that a four-wire channel read later has locked
+        // as its partner shows that lock: it is no blank channel.
+        QList<int> blank;
+        for (int i = 0; i < kChannelCount; ++i)
+            if (!m_channelRead[std::size_t(i)] && m_c.table.channel(i).MODE_Comb.index < 0)
+                blank.append(i);
+        QStringList shows;
+        if (!m_boxesUnread.isEmpty()) {
+            QString boxes = m_boxesUnread.constLast();
+            if (m_boxesUnread.size() > 1)
+                boxes = m_boxesUnread.mid(0, m_boxesUnread.size() - 1).join(u", "_s) + u" and "_s + boxes;
+            shows.append(boxes + u" 0"_s);
+        }
+        if (!blank.isEmpty())
+            shows.append(channelsText(blank) + u" unticked, with no function"_s);
+        QString line = u"Scanner state %1: %2."_s.arg(m_nothingRead ? u"not read back"_s : u"read back in part"_s,
+                                                      m_lost.join(u"; "_s));
+        if (!shows.isEmpty())
+            line += u" The window shows "_s + shows.join(u" and "_s) + u'.';
+        m_p.status.append(line);
     }
 
     void applyChannel(int i, const ChannelReply &reply)
@@ -222,6 +345,14 @@ private:
 
     Panel &m_p;
     ScanControls &m_c;
+    // What did not come back, each in a few words, for the status line.
+    QStringList m_lost;
+    // The setting boxes left at 0, and whether the very first query went
+    // unanswered.
+    QStringList m_boxesUnread;
+    bool m_nothingRead = false;
+    // Channels whose own set-up reply was read into the table.
+    std::array<bool, kChannelCount> m_channelRead{};
 };
 
 } // namespace

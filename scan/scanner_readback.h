@@ -22,13 +22,17 @@ class ScanControls;
 // scanner window does not test it), one query at a time, and changes
 // nothing on the instrument.
 //
-// A query that gets no reply ends the read-back: what is not read yet takes
-// the values of a window without instrument (count and delays "0", repeat
-// "1", channels unticked with their function lists disabled, no function
-// chosen, trigger not external) and one status line says so. Waiting out
-// every query of a silent instrument would hold the window for a minute.
-// A channel reply that cannot be cut into its four fields is passed over:
-// that channel keeps what it had.
+// A channel whose own set-up query gets no reply, or a reply that cannot be
+// cut into its four fields, is passed over and the next channel is asked;
+// two in a row without a reply mean the instrument has stopped answering,
+// and nothing more is asked (waiting out a bound for every channel left
+// would hold the window for half a minute). A reply missing among the
+// settings or the on/off lines ends the read-back there. What is not read
+// takes the values of a window without instrument: the boxes "0", the
+// channels unticked with no function (ticked without one, a channel would
+// hold back every scan). One status line names what did not come back and
+// what the window shows instead. A count or delay beyond 16 bits shows "0",
+// and a status line says so.
 //
 // Its progress shows in the run's status line ("Reading channel 7 of 18").
 // The window holds the line meanwhile; its waits judge the user's input by

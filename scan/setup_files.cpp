@@ -107,6 +107,11 @@ void SSBS_OK_BUTT_Click(ScanContext &s)
     if (!runs::isUsableRecordName(name))
         return rt::messageBox(u"The input name is error."_s, u"Input error"_s, rt::MessageIcon::Critical);
 
+    // The file keeps whole numbers only: a pasted "9e9" would make a file
+    // that no load takes.
+    if (const QString problem = settingsProblem(c, true); !problem.isEmpty())
+        return rt::messageBox(u"Scan box settings were not saved: %1."_s.arg(problem), u"Save error"_s,
+                              rt::MessageIcon::Critical);
     const QString path = formats::scanSetupPath(name);
     if (QFileInfo::exists(path)
         && !s.ask({u"File exists,rewrite existed ini file?"_s, u"File exists"_s, rt::MessageIcon::Exclamation}))

@@ -28,7 +28,8 @@ QString setupProblem(const formats::ScanSetup &setup);
 QList<int> applySetup(ScanControls &c, const formats::ScanSetup &setup);
 
 // OK of the set-up name box: closes the box, then saves the table under the
-// typed name in "SCAN DATA". An existing set-up of that name is replaced
+// typed name in "SCAN DATA". Settings that are not whole numbers (a pasted
+// "9e9") are refused with a message: no load would take them. An existing set-up of that name is replaced
 // only after OK to the question, and only by a whole new file. A name that
 // cannot be part of a file name, and a failed write, get a message; success
 // gets "Save Ok". While the window holds the line the table is neither saved

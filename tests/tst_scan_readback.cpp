@@ -73,6 +73,7 @@ private Q_SLOTS:
     void settings();
     void stateLinesCountByOrder();
     void unparsableChannelReplyIsPassedOver();
+    void lostChannelReplyIsPassedOver();
     void silenceEndsTheReadBack_data();
     void silenceEndsTheReadBack();
 };
@@ -167,8 +168,8 @@ void TestScanReadback::settings_data()
     QTest::newRow("ex in lower case is not") << u"reply:trig:sour?=ext"_s << u"1|0|0|1|not EXT"_s;
     QTest::newRow("halves to even") << u"reply:rout:coun?=2.5,reply:rout:del?=3.5"_s << u"2|4|0|1|not EXT"_s;
     QTest::newRow("leading number") << u"reply:rout:coun?=+5.0E+01"_s << u"50|0|0|1|not EXT"_s;
-    QTest::newRow("beyond 16 bits shows 0") << u"reply:rout:coun?=40000,reply:trig:del?=-32768"_s
-                                            << u"0|0|-32768|1|not EXT"_s;
+    QTest::newRow("beyond 16 bits shows 0, and says so")
+        << u"reply:rout:coun?=40000,reply:trig:del?=-32768"_s << u"0|0|-32768|1|not EXT"_s;
     QTest::newRow("no number") << u"reply:rout:del?=none"_s << u"1|0|0|1|not EXT"_s;
 }
 
@@ -182,6 +183,9 @@ void TestScanReadback::settings()
     QVERIFY(o.f.sim.open());
     o.readBack();
     QCOMPARE(::settings(o.c), expected);
+    const QStringList beyond = {u"Scanner read-back: the instrument's scan count \"40000\" is no whole number from "
+                                "-32768 to 32767; Count shows 0."_s};
+    QCOMPARE(o.f.status.lines(), state.contains(u"40000"_s) ? beyond : QStringList());
 }
 
 void TestScanReadback::stateLinesCountByOrder()
@@ -218,30 +222,90 @@ void TestScanReadback::unparsableChannelReplyIsPassedOver()
                                          "reply:rout:chan? 103=103;VOLT:AC;1;ON"_s));
     QVERIFY(o.f.sim.open());
     o.readBack();
-    QCOMPARE(describe(o.c.table, 103), u"on manual - -"_s);  // ticked, nothing more
+    // Ticked without a function it would hold back every scan.
+    QCOMPARE(describe(o.c.table, 103), u"off manual -* -*"_s);
     QCOMPARE(describe(o.c.table, 104), u"on manual 2W 1 k"_s);
-    QVERIFY(o.f.status.lines().isEmpty());
+    QCOMPARE(o.f.status.lines(),
+             QStringList{u"Scanner state read back in part: the reply about channel 103 "
+                         "(\"103;VOLT:AC;1;ON\") lacks its four fields. The window shows channel 103 unticked, with no function."_s});
+}
+
+// A reply lost on the way: the channels after it are still asked, and the
+// lost one is shown unticked; the table's rules go on for the channels
+// read after it (116's four-wire lock on 108).
+void TestScanReadback::lostChannelReplyIsPassedOver()
+{
+    sim::Faults faults;
+    faults.cutQuery = "rout:chan? 105";
+    Opening o(faults);
+    QVERIFY(o.f.sim.instrument.setStates(u"scancount=4,chan104=on,VOLT,10,off,chan105=on,VOLT:AC,1,on,"
+                                         "chan107=on,RES,1000,off,chan110=off,VOLT,1,on,chan116=on,FRES,100,on,"
+                                         "chan118=on,CURR,10,on"_s));
+    QVERIFY(o.f.sim.open());
+    o.f.sim.link.setReplyBound(150ms);
+    o.readBack();
+
+    QCOMPARE(o.f.sim.wire(), readBackQueries());
+    QCOMPARE(::settings(o.c), u"4|0|0|1|not EXT"_s);
+    const QStringList expected = {
+        u"104: on manual DCV 10 V"_s,
+        u"105: off manual -* -*"_s,
+        u"106: off auto DCV* 10 V*"_s,
+        u"107: on manual 2W 1 k"_s,
+        u"110: off auto DCV* 1 V*"_s,
+        u"116: on auto 4W 100*"_s,
+        u"108: off* auto* 4W* 100*"_s,
+        u"118: on auto DCI_2A Max 2A*"_s,
+    };
+    for (const QString &line : expected) {
+        const int channel = line.left(3).toInt();
+        QCOMPARE(u"%1: %2"_s.arg(channel).arg(describe(o.c.table, channel)), line);
+    }
+    QCOMPARE(o.f.status.lines(),
+             QStringList{u"Scanner state read back in part: no reply about channel 105 (No reply from the "
+                         "instrument within 0.15 s). The window shows channel 105 unticked, with no function."_s});
 }
 
 void TestScanReadback::silenceEndsTheReadBack_data()
 {
     QTest::addColumn<int>("answered");  // read-back queries answered before the silence
+    QTest::addColumn<int>("asked");     // queries left without a reply
     QTest::addColumn<QString>("expected");  // settings
     QTest::addColumn<QStringList>("channels");
-    QTest::newRow("silent from the start") << 0 << u"0|0|0|1|not EXT"_s
-                                           << QStringList{u"101: off manual -* -"_s, u"118: off manual -* -"_s};
-    QTest::newRow("silent after the count") << 2 << u"9|0|0|1|EXT"_s
-                                            << QStringList{u"101: off manual -* -"_s};
+    QTest::addColumn<QString>("log");
+    QTest::newRow("silent from the start")
+        << 0 << 1 << u"0|0|0|1|not EXT"_s
+        << QStringList{u"101: off manual -* -"_s, u"118: off manual -* -"_s}
+        << u"Scanner state not read back: no reply to \"trig:sour?\" (No reply from the instrument within 0.15 s), "
+           "so nothing more was asked. The window shows Count, Scan Delay and System Delay 0 and channels 101 to "
+           "118 unticked, with no function."_s;
+    QTest::newRow("silent after the count")
+        << 2 << 1 << u"9|0|0|1|EXT"_s << QStringList{u"101: off manual -* -"_s}
+        << u"Scanner state read back in part: no reply to \"rout:del?\" (No reply from the instrument within "
+           "0.15 s), so nothing more was asked. The window shows Scan Delay and System Delay 0 and channels 101 "
+           "to 118 unticked, with no function."_s;
+    QTest::newRow("silent among the on/off lines")
+        << 4 << 1 << u"9|2|3|1|EXT"_s << QStringList{u"101: off manual -* -"_s, u"103: off manual -* -"_s}
+        << u"Scanner state read back in part: no reply about whether channel 101 is on (No reply from the "
+           "instrument within 0.15 s), so nothing more was asked. The window shows channels 101 to 118 unticked, "
+           "with no function."_s;
+    // The first channel left without a reply is passed over, the second
+    // one ends the read-back.
     QTest::newRow("silent after two channels")
-        << 7 << u"9|2|3|1|EXT"_s
-        << QStringList{u"101: on auto ACV 1 V*"_s, u"102: on manual DCV 10 V"_s, u"103: on manual - -"_s};
+        << 7 << 2 << u"9|2|3|1|EXT"_s
+        << QStringList{u"101: on auto ACV 1 V*"_s, u"102: on manual DCV 10 V"_s, u"103: off manual -* -*"_s}
+        << u"Scanner state read back in part: no reply about channels 103, 104 (No reply from the instrument "
+           "within 0.15 s), so nothing more was asked. The window shows channels 103 to 118 unticked, with no "
+           "function."_s;
 }
 
 void TestScanReadback::silenceEndsTheReadBack()
 {
     QFETCH(int, answered);
+    QFETCH(int, asked);
     QFETCH(QString, expected);
     QFETCH(QStringList, channels);
+    QFETCH(QString, log);
     // The instrument hears a first command before the read-back and then
     // answers `answered` more queries.
     sim::Faults faults;
@@ -254,16 +318,15 @@ void TestScanReadback::silenceEndsTheReadBack()
     QVERIFY(o.f.sim.link.Write(u"*CLS\\10"_s));
     o.readBack();
 
-    // The first query left without a reply is the last one sent.
-    QCOMPARE(o.f.sim.written.size(), answered + 1);
-    QCOMPARE(o.f.sim.written.constLast().chopped(3), readBackQueries().at(answered));
+    // The query left without a reply that ends it is the last one sent.
+    QCOMPARE(o.f.sim.written.size(), answered + asked);
+    QCOMPARE(o.f.sim.written.constLast().chopped(3), readBackQueries().at(answered + asked - 1));
     QCOMPARE(::settings(o.c), expected);
     for (const QString &line : channels) {
         const int channel = line.left(3).toInt();
         QCOMPARE(u"%1: %2"_s.arg(channel).arg(describe(o.c.table, channel)), line);
     }
-    QCOMPARE(o.f.status.lines().size(), 1);
-    QVERIFY(o.f.status.lines().at(0).startsWith(u"Scanner state not read back"_s));
+    QCOMPARE(o.f.status.lines(), QStringList{log});
 }
 
 QTEST_GUILESS_MAIN(TestScanReadback)

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void tableSurvivesARunAndAReopening();
     void channelWithoutFunctionRefusesTheStart_data();
     void channelWithoutFunctionRefusesTheStart();
+    void settingThatIsNoWholeNumberRefusesTheStart_data();
+    void settingThatIsNoWholeNumberRefusesTheStart();
     void rtdChannelKeepsItsSensor();
     void tableAfterARunIsTheTableBefore_data();
     void tableAfterARunIsTheTableBefore();
@@ -662,6 +664,61 @@ void TestScanRun::channelWithoutFunctionRefusesTheStart()
 // 105 and 106 hold RTD sensors, which the lists offer no channel: read back
 // they keep their sensor, Scan sends it back as it was, and the readings
 // show in degrees as a thermocouple's do.
+void TestScanRun::settingThatIsNoWholeNumberRefusesTheStart_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("continuous");
+    QTest::addColumn<QString>("sent");  // the box's command when the run starts; empty: refused
+
+    // A pasted "9e9" went out as 9000000000, and the pass it armed read
+    // nothing: its count does not fit the fetch.
+    QTest::newRow("Count 9e9") << u"Count"_s << u"9e9"_s << false << QString();
+    QTest::newRow("Count beyond 16 bits") << u"Count"_s << u"40000"_s << false << QString();
+    QTest::newRow("Count with a blank") << u"Count"_s << u" 12"_s << false << QString();
+    QTest::newRow("Scan Delay negative") << u"Scan Delay"_s << u"-5"_s << false << QString();
+    QTest::newRow("System Delay a fraction") << u"System Delay"_s << u"1.5"_s << false << QString();
+    QTest::newRow("Repeat 9e9") << u"Repeat"_s << u"9e9"_s << false << QString();
+    QTest::newRow("Repeat 9e9 is not counted in continuous mode") << u"Repeat"_s << u"9e9"_s << true << u""_s;
+    QTest::newRow("Count at its largest") << u"Count"_s << u"32767"_s << false << u"rout:coun 32767\\10"_s;
+    QTest::newRow("Scan Delay empty sends 0") << u"Scan Delay"_s << QString() << false << u"rout:del 0\\10"_s;
+    QTest::newRow("System Delay leading zero") << u"System Delay"_s << u"0020"_s << false << u"trig:del 20\\10"_s;
+}
+
+void TestScanRun::settingThatIsNoWholeNumberRefusesTheStart()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, continuous);
+    QFETCH(QString, sent);
+    Scanner t;
+    t.tickDcv(0);
+    t.c.selectRunMode(continuous ? 1 : 0);
+    t.c.Save_DATA_CHK = true;
+    QString scan::ScanControls::*const field = box == u"Count" ? &scan::ScanControls::Count_TEXT
+                                               : box == u"Scan Delay" ? &scan::ScanControls::Timer_TEXT
+                                               : box == u"System Delay" ? &scan::ScanControls::SYS_DEL_TEXT
+                                                                        : &scan::ScanControls::Repeat_TEXT;
+    t.c.*field = text;
+    scan::Scan_BUTT_Click(t.s);
+    const QStringList commands = t.sent();
+    if (sent.isNull()) {
+        QCOMPARE(t.f.status.lines(), QStringList{u"Not started: %1 shows \"%2\", not a whole number from 0 to "
+                                                 "32767; correct it."_s.arg(box, text)});
+        QCOMPARE(commands, QStringList());
+        QVERIFY(t.idle());
+        QVERIFY(!QFileInfo::exists(t.dataFile(1)));
+        QCOMPARE(t.c.*field, text);  // left for the user to correct
+        return;
+    }
+    QVERIFY(t.f.status.lines().isEmpty());
+    QVERIFY(t.c.runActive());
+    if (!sent.isEmpty())
+        QVERIFY2(commands.contains(sent), qPrintable(commands.join(u' ')));
+    scan::STOP_BUTT_Click(t.s);
+    QVERIFY(t.idle());
+}
+
 void TestScanRun::rtdChannelKeepsItsSensor()
 {
     Scanner t;

@@ -214,6 +214,7 @@ private Q_SLOTS:
     void unusableNamesAreRefused_data();
     void unusableNamesAreRefused();
     void unwritableFolderIsReportedNeverSaveOk();
+    void settingThatIsNoWholeNumberIsNotSaved();
     void malformedFilesChangeNothing_data();
     void malformedFilesChangeNothing();
     void filesNoSetupCanBeAreRefusedUnread_data();
@@ -254,7 +255,9 @@ void TestScanSetup::settingsLineReadsWholeNumbers_data()
     QTest::newRow("halves to even") << QByteArray("1.5,2.5,3.5,0.5") << u"2|2|4|0"_s;
     QTest::newRow("leading zero and blanks") << QByteArray("05, 7 ,0009,1") << u"5|7|9|1"_s;
     QTest::newRow("empty boxes") << QByteArray(",,,") << u"0|0|0|0"_s;
-    QTest::newRow("16-bit edges") << QByteArray("32767,-32768,0,1") << u"32767|-32768|0|1"_s;
+    QTest::newRow("16-bit edge") << QByteArray("32767,0,0,1") << u"32767|0|0|1"_s;
+    // Longer than the user may type: the boxes show them whole.
+    QTest::newRow("long numbers") << QByteArray("5000,20000,30000,12345") << u"5000|20000|30000|12345"_s;
 }
 
 void TestScanSetup::settingsLineReadsWholeNumbers()
@@ -533,6 +536,21 @@ void TestScanSetup::unwritableFolderIsReportedNeverSaveOk()
     QCOMPARE(fileBytes(f.dir.filePath(u"SCAN DATA"_s)), QByteArray("not a folder"));
 }
 
+// A pasted "9e9" would make a file that no load takes.
+void TestScanSetup::settingThatIsNoWholeNumberIsNotSaved()
+{
+    ScanWindowFixture f;
+    setLockedPair(f.controls);
+    f.controls.Repeat_TEXT = u"9e9"_s;
+    f.controls.SSBS_Input_Text = u"pasted"_s;
+    rt::MessageRecorder messages;
+    scan::SSBS_OK_BUTT_Click(f.context);
+    QCOMPARE(titles(messages.messages()), QStringList{u"Save error"_s});
+    QCOMPARE(messages.messages().at(0).text, u"Scan box settings were not saved: Repeat shows \"9e9\", not a whole "
+                                             "number from 0 to 32767."_s);
+    QVERIFY(!QFileInfo::exists(f.setupPath(u"pasted"_s)));
+}
+
 void TestScanSetup::malformedFilesChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -553,6 +571,8 @@ void TestScanSetup::malformedFilesChangeNothing_data()
     QTest::newRow("position below -1") << goldenWithLine(9, "1,0,-2,0") << u"Line 9"_s;
     QTest::newRow("line 19 beyond 16 bits") << goldenWithLine(19, "40000,5,2,1") << u"Line 19"_s;
     QTest::newRow("line 19 not a number") << goldenWithLine(19, "10,five,2,1") << u"Line 19"_s;
+    QTest::newRow("line 19 below 0") << goldenWithLine(19, "10,5,-2,1")
+                                     << u"Line 19, field 3: the System Delay is -2"_s;
     QTest::newRow("a text file") << QByteArray("hello\r\n") << u"1 line,"_s;
     QTest::newRow("empty") << QByteArray() << u"0 lines"_s;
     QByteArray crOnly = goldenBytes();

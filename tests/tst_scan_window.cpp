@@ -120,6 +120,8 @@ private Q_SLOTS:
     void opensWithTheScannerStateAndItsMenu();
     void clicksRunTheTableRules();
     void keyFiltersKeepWhatTheyShould();
+    void longNumbersShowAsTheyAreSent_data();
+    void longNumbersShowAsTheyAreSent();
     void scanDataNameIsChecked();
     void gridsScrollTogether();
     void everyResultFitsItsColumn_data();
@@ -221,6 +223,23 @@ void TestScanWindow::keyFiltersKeepWhatTheyShould()
     QCOMPARE(form->controls().Count_TEXT, u"123"_s);
     QTest::keyClick(form->Count_TEXT, Qt::Key_Backspace);
     QCOMPARE(form->controls().Count_TEXT, u"12"_s);
+    // A paste past that is undone whole.
+    form->Count_TEXT->selectAll();
+    form->Count_TEXT->insert(u"9999"_s);
+    QCOMPARE(form->Count_TEXT->text(), u"12"_s);
+    QCOMPARE(form->controls().Count_TEXT, u"12"_s);
+    // A longer number put there by the program shows whole; the user can
+    // cut it down, not lengthen it.
+    form->controls().Count_TEXT = u"1000"_s;
+    form->controls().touch();
+    QCOMPARE(form->Count_TEXT->text(), u"1000"_s);
+    form->Count_TEXT->setCursorPosition(2);
+    QTest::keyClick(form->Count_TEXT, Qt::Key_5);
+    QCOMPARE(form->Count_TEXT->text(), u"1000"_s);
+    QCOMPARE(form->Count_TEXT->cursorPosition(), 2);
+    form->Count_TEXT->end(false);
+    QTest::keyClick(form->Count_TEXT, Qt::Key_Backspace);
+    QCOMPARE(form->controls().Count_TEXT, u"100"_s);
 
     form->SYS_DEL_TEXT->clear();
     QTest::keyClicks(form->SYS_DEL_TEXT, u"2.5s"_s);
@@ -232,6 +251,81 @@ void TestScanWindow::keyFiltersKeepWhatTheyShould()
     QTest::keyClicks(form->SSBS_Input_Text, u"a b/_9"_s);
     QCOMPARE(form->SSBS_Input_Text->text(), u"ab_9"_s);
     QCOMPARE(form->controls().SSBS_Input_Text, u"ab_9"_s);
+}
+
+void TestScanWindow::longNumbersShowAsTheyAreSent_data()
+{
+    QTest::addColumn<QString>("state");       // the instrument's at opening
+    QTest::addColumn<QByteArray>("numbers");  // a set-up's numbers line, loaded after opening
+    QTest::addColumn<QStringList>("shown");   // Count, Scan Delay, System Delay, Repeat
+
+    // Longer than the user may type: the boxes cut them to 100, 1234 and
+    // 2000, and the whole numbers went out all the same.
+    QTest::newRow("read back") << u"scancount=1000,scandelay=12345,trigdel=20000"_s << QByteArray()
+                               << QStringList{u"1000"_s, u"12345"_s, u"20000"_s, u"1"_s};
+    QTest::newRow("set-up file") << QString() << QByteArray("5000,20000,30000,12345")
+                                 << QStringList{u"5000"_s, u"20000"_s, u"30000"_s, u"12345"_s};
+}
+
+// What a setting box shows is what Scan sends, what a pass fetches and what
+// a set-up saves.
+void TestScanWindow::longNumbersShowAsTheyAreSent()
+{
+    QFETCH(QString, state);
+    QFETCH(QByteArray, numbers);
+    QFETCH(QStringList, shown);
+    MainWindow m;
+    if (!state.isEmpty())
+        QVERIFY(m.sim.instrument.setStates(state));
+    scan::Scan_Form *form = m.window->openScanForm();
+    rt::MessageRecorder messages;
+    if (!numbers.isEmpty()) {
+        // Channel 101 alone, on DC volts with auto range.
+        QByteArray file = "1,1,1,0\r\n";
+        for (int i = 1; i < 18; ++i)
+            file += "0,0,-1,-1\r\n";
+        file += numbers + "\r\n";
+        const QString path = m.folder.filePath(u"long.ini"_s);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        out.close();
+        rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) { return path; });
+        m.action("SSBS_LS")->trigger();
+        QCOMPARE(messages.messages().constLast().title, u"Load Ok"_s);
+    }
+    const auto boxes = [&] {
+        return QStringList{form->Count_TEXT->text(), form->Timer_TEXT->text(), form->SYS_DEL_TEXT->text(),
+                           form->Repeat_TEXT->text()};
+    };
+    QCOMPARE(boxes(), shown);
+
+    // A save writes what the boxes show.
+    m.action("SSBS_SS")->trigger();
+    form->SSBS_Input_Text->setText(u"saved"_s);
+    emit form->SSBS_Input_Text->textEdited(u"saved"_s);
+    form->SSBS_OK_BUTT->click();
+    QFile saved(m.folder.filePath(u"SCAN DATA/saved.ini"_s));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().split('\n').value(18), shown.join(u',').toUtf8() + '\r');
+
+    const qsizetype before = m.sim.wire().size();
+    form->Scan_BUTT->click();
+    const QStringList wire = m.sim.wire().mid(before);
+    for (const QString &command : {u"rout:coun "_s + shown.at(0), u"rout:del "_s + shown.at(1),
+                                   u"trig:del "_s + shown.at(2)})
+        QVERIFY2(wire.contains(command), qPrintable(command));
+
+    // One pass: as many readings as Count shows, each in a cell.
+    form->controls().Timer1_Scan.tick();
+    int readings = 0;
+    for (int g = 0; g < 2; ++g) {
+        const QAbstractItemModel *grid = form->Scan_Grid[std::size_t(g)]->model();
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                readings += grid->index(row, column).data().toString().isEmpty() ? 0 : 1;
+    }
+    QCOMPARE(readings, shown.at(0).toInt());
+    form->STOP_BUTT->click();
 }
 
 void TestScanWindow::scanDataNameIsChecked()

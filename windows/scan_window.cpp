@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace scan {
@@ -234,8 +236,9 @@ void Scan_Form::buildSettings()
     for (const Setting &s : settings) {
         auto *label = new QLabel(QString::fromUtf16(s.label), this);
         place(label, 120, top, 1620, kRowHeight);
+        // The length is the user's limit only (connectControls):
+        // a line edit's own would also cut a number the program puts there.
         *s.box = new QLineEdit(this);
-        (*s.box)->setMaxLength(s.length);
         (*s.box)->installEventFilter(this);
         place(*s.box, 1740, top, 780, kRowHeight);
         top += kLinePitch;
@@ -251,7 +254,6 @@ void Scan_Form::buildSettings()
     place(Repeat_LAB, kModeLeft + 330, kBottomTop, 1560, kRowHeight);
     Cont_OPT[0]->setAccessibleName(Repeat_LAB->text());
     Repeat_TEXT = new QLineEdit(this);
-    Repeat_TEXT->setMaxLength(kRepeatLength);
     Repeat_TEXT->installEventFilter(this);
     place(Repeat_TEXT, kModeLeft + 1980, kBottomTop, 780, kRowHeight);
     Cont_OPT[1] = new QRadioButton(u"Continuous"_s, this);
@@ -332,9 +334,21 @@ void Scan_Form::connectControls()
         {SSBS_Input_Text, &ScanControls::SSBS_Input_Text},
     };
     for (const auto &entry : texts) {
+        QLineEdit *const box = entry.first;
         QString ScanControls::*const field = entry.second;
-        connect(entry.first, &QLineEdit::textEdited, this,
-                [this, field](const QString &text) { m_controls.*field = text; });
+        const int length = settingLength(box);
+        connect(box, &QLineEdit::textEdited, this, [this, box, field, length](const QString &text) {
+            // A key, a paste or a drop that would make a setting too long is
+            // undone, the cursor back where it stood.
+            if (length > 0 && !keepsEdit(m_controls.*field, text, length)) {
+                const QString &before = m_controls.*field;
+                const int cursor = box->cursorPosition() - int(text.size() - before.size());
+                box->setText(before);
+                box->setCursorPosition(std::clamp(cursor, 0, int(before.size())));
+                return;
+            }
+            m_controls.*field = text;
+        });
     }
     SSBS_Input_Text->installEventFilter(this);
 
@@ -499,6 +513,17 @@ void Scan_Form::closeEvent(QCloseEvent *event)
     }
     emit unloading();
     event->accept();
+}
+
+int Scan_Form::settingLength(const QObject *box) const
+{
+    if (box == Count_TEXT)
+        return kCountLength;
+    if (box == Timer_TEXT || box == SYS_DEL_TEXT)
+        return kDelayLength;
+    if (box == Repeat_TEXT)
+        return kRepeatLength;
+    return 0;
 }
 
 bool Scan_Form::eventFilter(QObject *watched, QEvent *event)

@@ -122,6 +122,8 @@ private:
     void showStatus();
 
     bool isHeardDuringWaits(const QObject *target) const;
+    // The characters the user can bring into a setting box; 0 for any other.
+    int settingLength(const QObject *box) const;
 
     ScanControls m_controls;
     ScanContext m_context;
