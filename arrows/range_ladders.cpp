@@ -435,9 +435,11 @@ constexpr LabelRow kCurr2Up[] = {
     {u"1A",    Al,              u"conf2:curr:ac 10\\10",     u"conf2:curr:dc 10\\10",     1,     mi, no, u"10A"},
     {u"10A",   Al,              nullptr,                     nullptr,                     1,     mi, no, u"10A"},
 };
+// AC current has no 100 uA range: its ladder stops at 1 mA, as display 1's.
 constexpr LabelRow kCurr2Down[] = {
     {u"100uA", Al,              nullptr,                     nullptr,                     2,     no, no, u"100uA"},
-    {u"1mA",   Al,              u"conf2:curr:ac 0.0001\\10", u"conf2:curr:dc 0.0001\\10", 2,     mi, mu, u"100uA"},
+    {u"1mA",   When::AcDark,    nullptr,                     u"conf2:curr:dc 0.0001\\10", 2,     mi, mu, u"100uA"},
+    {u"1mA",   When::AcLit,     nullptr,                     nullptr,                     0,     no, mi, u"1mA"},
     {u"10mA",  Al,              u"conf2:curr:ac 0.001\\10",  u"conf2:curr:dc 0.001\\10",  0,     no, no, u"1mA"},
     {u"100mA", Al,              u"conf2:curr:ac 0.01\\10",   u"conf2:curr:dc 0.01\\10",   1,     no, mi, u"10mA"},
     {u"1A",    Al,              u"conf2:curr:ac 0.1\\10",    u"conf2:curr:dc 0.1\\10",    2,     no, mi, u"100mA"},
@@ -461,8 +463,8 @@ bool holds(const Panel &p, When when, int displayNo, bool single)
     case When::MicroLit:       return micro;
     case When::MilliOnly:      return !micro && milli;
     case When::NoPrefix:       return !micro && !milli;
-    case When::AcLit:          return d.isLit(Lamp::AC_LAB1);
-    case When::AcDark:         return !d.isLit(Lamp::AC_LAB1);
+    case When::AcLit:          return d.isLit(displayNo == 2 ? Lamp::AC_LAB2 : Lamp::AC_LAB1);
+    case When::AcDark:         return !d.isLit(displayNo == 2 ? Lamp::AC_LAB2 : Lamp::AC_LAB1);
     case When::DcLit:          return d.isLit(Lamp::DC_LAB1);
     case When::DcDark:         return !d.isLit(Lamp::DC_LAB1);
     case When::Single:         return single;

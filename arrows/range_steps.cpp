@@ -131,7 +131,7 @@ bool stepInputRange(Panel &p, Arrow key)
 // range. With the link down the drawing stands, as nothing goes out.
 // Current leaves auto range by DOWN its own way: the single mode asks,
 // the paired mode goes to the bottom range.
-bool settleRange1(Panel &p, Arrow key, bool *known)
+bool settleRange1(Panel &p, Arrow key, Target target, bool *known)
 {
     *known = true;
     const shell::PanelState &s = p.state;
@@ -139,6 +139,10 @@ bool settleRange1(Panel &p, Arrow key, bool *known)
         return true;
     const bool current = s.MODE1 == u"ACI" || s.MODE1 == u"DCI";
     if (current && key == Arrow::Down && s.MODE1_RANGE == QStringView(shell::kAutoRange))
+        return true;
+    // With 2ND lit and display 2 off only the current ladder steps: a range
+    // asked for the others would name a fixed range the instrument is not on.
+    if (target == Target::Single && p.display.isLit(Lamp::ND2_LAB) && !current)
         return true;
     if (display::showFixedRange1(p) != display::FixedRange::Unnamed || !s.REMOTE_OK)
         return true;
@@ -152,7 +156,7 @@ bool settleRange1(Panel &p, Arrow key, bool *known)
 bool stepDisplay1(Panel &p, Arrow key, Target target)
 {
     bool known = true;
-    if (!settleRange1(p, key, &known))
+    if (!settleRange1(p, key, target, &known))
         return false;
     if (!known)
         return true;
@@ -167,10 +171,9 @@ bool stepLadders(Panel &p, Arrow key)
     // without ranges, or a range no ladder steps from, stays in auto range.
     if (s.MODE2_ON && d.isLit(Lamp::ND2_LAB))
         return stepVoltage2(p, key) && stepCurrent2(p, key) && stepResistance2(p, key);
-    if (s.MODE2_ON) {
-        d.setLit(Lamp::AUTO_LAB1, false);
-        return stepDisplay1(p, key, Target::Paired);
-    }
+    // Frequency and period step their input range beside display 2 too.
+    if (s.MODE2_ON)
+        return stepDisplay1(p, key, Target::Paired) && stepInputRange(p, key);
     if (!stepDisplay1(p, key, Target::Single))
         return false;
     // Compare goes out again after every UP here, whether a ladder acted or not.

@@ -101,7 +101,7 @@ struct PanelState
     QString MODE1;                // kFunctionCodes1, or empty
     QString MODE2;                // kMeasureCodes2 / kViewCodes2, or empty
     bool MODE2_ON = false;        // display 2 measures a function of its own
-    QString mode2UnderHold;       // that function while the hold reference covers it (MODE2 "HOLD"); empty: none
+    QString mode2Covered;         // that function while a view of display 1's (MODE2 "HOLD" or "COMP") covers it; empty: none
     bool READ_OK = false;         // the last reading reply was usable
     QString FW_VERSION;           // first four characters of the identity's fourth field
     QString BRAND_CODE = QStringLiteral("VX");  // "VX" or "QD": About box, logo, pictures

@@ -23,8 +23,9 @@ using enum Lamp;
 constexpr Word kPercentBehindBlanks = {u" ", u" ", u" ", u"PSU", u"MOD", u"PSD"};
 constexpr Word kPercentBehindDark = {u"", u"", u"", u"PSU", u"MOD", u"PSD"};
 
-// MODE2 while display 2 shows the hold reference.
+// MODE2 while display 2 shows the hold reference, or the compare result.
 constexpr QStringView kHoldView = u"HOLD";
+constexpr QStringView kCompareView = u"COMP";
 
 // The math function on display 2; any other MODE2 ("COUNT") draws nothing.
 struct MathWordRow
@@ -101,11 +102,7 @@ void holdOn(Panel &p)
     d.setLit(HOLD_LAB, true);
     ClearSHOW2(d);
     spell(d, kPercentBehindBlanks);
-    // Display 2's own function is kept to come back when hold ends; a
-    // reference stepped by the arrows keeps the one kept before.
-    if (s.MODE2 != kHoldView)
-        s.mode2UnderHold = s.MODE2_ON && shell::isMeasureCode2(s.MODE2) ? s.MODE2 : QString();
-    s.MODE2 = kHoldView.toString();
+    coverDisplay2(p, kHoldView);
 
     std::optional<QString> reply;
     if (shell::send(p, QStringLiteral("calc:func hold\\10")))
@@ -130,8 +127,14 @@ void holdOff(Panel &p)
     ClearSHOW2(p.display);
     shell::send(p, QStringLiteral("calc:func off\\10"));
     s.DISPLAY2.clear();
-    if (!giveDisplay2Back(p))
-        s.MODE2.clear();
+    if (giveDisplay2Back(p))
+        return;
+    // Display 2 was given a function of its own meanwhile: it measures it.
+    if (s.MODE2_ON && shell::isMeasureCode2(s.MODE2)) {
+        showRange2(p);
+        return;
+    }
+    s.MODE2.clear();
 }
 
 // The range views of both displays: display 2's first (2ND lit), then
@@ -181,10 +184,8 @@ void functionMarks(Panel &p)
     }
     if (s.MXMN_ON)
         d.setLit(s.MIN_SEL ? MIN_LAB : MAX_LAB, true);
-    if (s.REL_ON) {
-        d.setLit(AUTO_LAB1, false);
+    if (s.REL_ON)
         keys::REL_NUM_CHK(p);
-    }
 }
 
 } // namespace
@@ -198,14 +199,25 @@ void HOLD_2ND_DISP(Panel &p)
         holdOn(p);
 }
 
+void coverDisplay2(Panel &p, QStringView view)
+{
+    shell::PanelState &s = p.state;
+    // A view over a view keeps the function kept before; a new view over a
+    // measurement keeps that measurement.
+    if (s.MODE2 != kHoldView && s.MODE2 != kCompareView)
+        s.mode2Covered = s.MODE2_ON && shell::isMeasureCode2(s.MODE2) ? s.MODE2 : QString();
+    s.MODE2 = view.toString();
+}
+
 bool giveDisplay2Back(Panel &p)
 {
     shell::PanelState &s = p.state;
-    if (!s.MODE2_ON || s.HOLD_ON || s.MODE2 != kHoldView || s.mode2UnderHold.isEmpty())
+    const bool viewEnded = (s.MODE2 == kHoldView && !s.HOLD_ON) || (s.MODE2 == kCompareView && !s.COMP_ON);
+    if (!s.MODE2_ON || !viewEnded || s.mode2Covered.isEmpty())
         return false;
     DisplayModel &d = p.display;
     DisplayModel::Batch batch(d);
-    s.MODE2 = std::exchange(s.mode2UnderHold, QString());
+    s.MODE2 = std::exchange(s.mode2Covered, QString());
     s.DISPLAY2.clear();
     d.setLit(HOLD_LAB, false);
     ClearSHOW2(d);  // the reference, its point and the percent sign
@@ -213,12 +225,28 @@ bool giveDisplay2Back(Panel &p)
     return true;
 }
 
+void endView2(Panel &p)
+{
+    if (giveDisplay2Back(p))
+        return;
+    shell::PanelState &s = p.state;
+    const bool ended = (s.MODE2 == kHoldView && !s.HOLD_ON) || (s.MODE2 == kCompareView && !s.COMP_ON);
+    if (!ended)
+        return;
+    s.MODE2.clear();
+    s.mode2Covered.clear();
+    s.DISPLAY2.clear();
+    ClearSHOW2(p.display);
+}
+
 void SENSOR_RANGE_CHK(Panel &p)
 {
     DisplayModel::Batch batch(p.display);
     rangeViews(p);
+    // Hold is drawn again, asked of the instrument: whatever lamps the
+    // range views left, it stays on.
     if (p.state.HOLD_ON)
-        HOLD_2ND_DISP(p);
+        holdOn(p);
     functionMarks(p);
 }
 

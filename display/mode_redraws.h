@@ -18,20 +18,32 @@
 // Both ask the REL key's procedure (keys::REL_NUM_CHK) for the relative
 // value on display 2.
 
+#include <QStringView>
+
 struct Panel;
 
 namespace display {
 
 void HOLD_2ND_DISP(Panel &p);
 
-// Hold has ended (HOLD_ON false) while display 2, which measures a function
-// of its own, showed the hold reference over it: display 2 gets its
-// function back (MODE2), the HOLD lamp goes out, and its range view is
-// drawn with its lamps, for the next reading to draw over. The HOLD key
-// does it as it switches hold off, a function key of display 1 after it,
-// and the reading before it draws display 2, whichever way hold ended.
-// False, changing nothing, in every other case.
+// A view of display 1's function ("HOLD": the hold reference, "COMP": the
+// compare result) takes display 2 over as MODE2; the function display 2
+// measured of its own is kept aside (mode2Covered) for when the view ends.
+void coverDisplay2(Panel &p, QStringView view);
+
+// Hold or compare has ended (HOLD_ON or COMP_ON false) while display 2,
+// which measures a function of its own, showed its view over it: display 2
+// gets its function back (MODE2), and its range view is drawn with its
+// lamps, for the next reading to draw over. The HOLD key does it as it
+// switches hold off, a function key after it, and the reading before it
+// draws display 2, whichever way the view ended. False, changing nothing,
+// in every other case.
 bool giveDisplay2Back(Panel &p);
+
+// Another math function went on, or the view's own went off: a hold or
+// compare view left on display 2 goes. Display 2 gets its own function back
+// (giveDisplay2Back), or is cleared when it had none.
+void endView2(Panel &p);
 void SENSOR_RANGE_CHK(Panel &p);
 void FILT_RANGE_CHK(Panel &p);
 

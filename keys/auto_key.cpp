@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace keys {
 
@@ -26,21 +27,20 @@ struct AutoRow
     bool (*key)(Panel &);       // selects the function again, in auto range
     const char16_t *command1;   // or this command on display 1 ...
     const char16_t *command2;   // ... and this one on display 2
-    bool current;               // back only from the milli (and micro) ranges
-    bool microToo;
+    bool current;               // the 10 A input keeps its range
     bool ohms;                  // the 2W/4W lamps flip first
 };
 
 constexpr AutoRow kAutoRows[] = {
-    // mode   key              command1             command2              current micro  ohms
-    {u"ACV", ACV_IMG_ENTER,   nullptr,             nullptr,              false,  false, false},
-    {u"DCV", DCV_IMG_ENTER,   nullptr,             nullptr,              false,  false, false},
-    {u"ACI", ACI_IMG_ENTER,   nullptr,             nullptr,              true,   false, false},
-    {u"DCI", DCI_IMG_ENTER,   nullptr,             nullptr,              true,   true,  false},
-    {u"2W",  W2W4_IMG_ENTER,  nullptr,             nullptr,              false,  false, true},
-    {u"4W",  W2W4_IMG_ENTER,  nullptr,             nullptr,              false,  false, true},
-    {u"Hz",  nullptr,         u"conf:freq\\10",    u"conf2:freq\\10",    false,  false, false},
-    {u"P",   nullptr,         u"conf:per\\10",     u"conf2:per\\10",     false,  false, false},
+    // mode   key              command1             command2              current ohms
+    {u"ACV", ACV_IMG_ENTER,   nullptr,             nullptr,              false,  false},
+    {u"DCV", DCV_IMG_ENTER,   nullptr,             nullptr,              false,  false},
+    {u"ACI", ACI_IMG_ENTER,   nullptr,             nullptr,              true,   false},
+    {u"DCI", DCI_IMG_ENTER,   nullptr,             nullptr,              true,   false},
+    {u"2W",  W2W4_IMG_ENTER,  nullptr,             nullptr,              false,  true},
+    {u"4W",  W2W4_IMG_ENTER,  nullptr,             nullptr,              false,  true},
+    {u"Hz",  nullptr,         u"conf:freq\\10",    u"conf2:freq\\10",    false,  false},
+    {u"P",   nullptr,         u"conf:per\\10",     u"conf2:per\\10",     false,  false},
 };
 
 const AutoRow *autoRow(QStringView mode)
@@ -54,24 +54,32 @@ const AutoRow *autoRow(QStringView mode)
 // The lamps of one display that the auto-range toggle reads.
 struct DisplayLamps
 {
-    Lamp autoLamp, milli, micro, w2, w4;
+    Lamp autoLamp, w2, w4;
 };
-constexpr DisplayLamps kLamps1 = {AUTO_LAB1, T_min_LAB1, T_u_LAB1, W2_LAB1, W4_LAB1};
-constexpr DisplayLamps kLamps2 = {AUTO_LAB2, T_min_LAB2, T_u_LAB2, W2_LAB2, W4_LAB2};
+constexpr DisplayLamps kLamps1 = {AUTO_LAB1, W2_LAB1, W4_LAB1};
+constexpr DisplayLamps kLamps2 = {AUTO_LAB2, W2_LAB2, W4_LAB2};
 
 // The range label that 10 A current keeps while it stays on that input.
 constexpr char16_t kTenAmps[] = u"10A";
 
-// Runs the row's way back to auto range on the display of `lamps`. False
-// when it failed; *stays: the current input keeps its range.
-bool backToAuto(Panel &p, const AutoRow &row, const DisplayLamps &lamps, bool oneAmp, bool *stays)
+// Runs the row's way back to auto range on the display of `lamps`, from
+// the fixed range `from`. False when it failed; *stays: the current input
+// keeps its range. The range is the label's, never the lamps': a menu or a
+// view may have blanked the prefix lamps a reading lit.
+bool backToAuto(Panel &p, const AutoRow &row, const DisplayLamps &lamps, const QString &from, bool *stays)
 {
     display::DisplayModel &d = p.display;
     *stays = false;
-    if (row.current && !d.isLit(lamps.milli) && !(row.microToo && d.isLit(lamps.micro)) && !oneAmp) {
+    if (row.current && from == QStringView(kTenAmps)) {
         *stays = true;
         d.setLit(lamps.autoLamp, false);
         return true;
+    }
+    // Selecting the function again ends the math function on the
+    // instrument; compare alone is sent again after it.
+    if (row.key) {
+        shell::PanelState &s = p.state;
+        s.REL_ON = s.MXMN_ON = s.HOLD_ON = s.MATH_ON = false;
     }
     if (row.ohms) {
         const bool twoWire = d.isLit(lamps.w2);
@@ -105,12 +113,15 @@ bool autoRange2(Panel &p)
     }
     d.setLit(AUTO_LAB2, true);
     bool stays = false;
-    if (!backToAuto(p, *row, kLamps2, false, &stays))
+    if (!backToAuto(p, *row, kLamps2, s.MODE2_RANGE, &stays))
         return false;
     if (stays)
         s.MODE2_RANGE = QString::fromUtf16(kTenAmps);
     else if (!row->key)
         s.MODE2_RANGE = QStringView(shell::kAutoRange).toString();
+    // The function selected again on display 2 ended compare as well.
+    if (row->key && !stays && s.COMP_ON)
+        return keySend(p, QStringLiteral("calc:func comp\\10"));
     return true;
 }
 
@@ -135,11 +146,10 @@ bool autoRange1(Panel &p)
         if (!exchanged)
             return false;
     } else {
-        const bool oneAmp = s.MODE1_RANGE == u"1A";
-        s.MODE1_RANGE = QStringView(shell::kAutoRange).toString();
+        const QString from = std::exchange(s.MODE1_RANGE, QStringView(shell::kAutoRange).toString());
         d.setLit(AUTO_LAB1, true);
         bool stays = false;
-        if (!backToAuto(p, *row, kLamps1, oneAmp, &stays))
+        if (!backToAuto(p, *row, kLamps1, from, &stays))
             return false;
         if (stays)
             s.MODE1_RANGE = QString::fromUtf16(kTenAmps);

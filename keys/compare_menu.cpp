@@ -3,6 +3,7 @@
 
 #include "arrows/limit_digits.h"
 #include "core/panel.h"
+#include "display/mode_redraws.h"
 #include "display/digit_blink.h"
 #include "display/compare_words.h"
 #include "keys/arrow_keys.h"
@@ -123,7 +124,7 @@ void compareOn(Panel &p)
     s.COMP_SET = false;
     s.COMP_ON = true;
     d.setLit(Lamp::COMP_LAB, true);
-    s.MODE2 = u"COMP"_s;
+    display::coverDisplay2(p, u"COMP");
     for (int k = 0; k < display::DisplayModel::count(Positions::DIS1_IMG); ++k)
         d.draw(Positions::DIS1_IMG, k, u"0");
     display::spell(d, display::kPassPlaceholder);

@@ -175,6 +175,7 @@ bool selectDisplay2(Panel &p, QStringView mode)
         return false;
     checkRate(p, row.rateCheck, RateCheck::AfterCommands);
     s.MODE2 = QString::fromUtf16(row.mode);
+    s.mode2Covered.clear();
     s.MODE2_RANGE = QStringView(shell::kAutoRange).toString();
     s.DISPLAY2.clear();
     s.MODE2_ON = true;

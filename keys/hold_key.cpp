@@ -19,6 +19,7 @@ bool HOLD_IMG_ENTER(Panel &p)
     s.MXMN_ON = false;
     s.HOLD_ON = false;
     s.COMP_ON = false;
+    s.MATH_ON = false;
     display::HOLD_2ND_DISP(p);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/panel.h"
 #include "display/mode_redraws.h"
 #include "display/range_view.h"
+#include "display/state_lamps.h"
 #include "keys/arrow_keys.h"
 #include "keys/auto_key.h"
 #include "keys/function_keys.h"
@@ -80,13 +81,15 @@ void showPicture(Panel &p, int key, bool pressed)
     p.controls.touch();
 }
 
-// A function key ends relative, maximum/minimum, hold and compare.
+// A function key, on either display, ends the instrument's one math
+// function, whichever it is.
 void clearFunctionFlags(shell::PanelState &s)
 {
     s.REL_ON = false;
     s.MXMN_ON = false;
     s.HOLD_ON = false;
     s.COMP_ON = false;
+    s.MATH_ON = false;
 }
 
 void armLongPress(rt::PanelTimer &timer)
@@ -176,10 +179,10 @@ Then holdKey(Panel &p, bool shift)
     if (!keySend(p, QStringLiteral("calc:stat 0\\10")))
         return Then::Failed;
     s.COMP_ON = false;
-    s.MODE2.clear();
     s.DISPLAY2.clear();
     s.AUTO_RANGE_FLAG = true;
     display::CHK_RANGE(p);
+    display::endView2(p);
     shiftOff(p);
     return Then::AfterKey;
 }
@@ -215,6 +218,8 @@ Then maxMinKey(Panel &p, bool shift)
         s.REL_ON = false;
         s.HOLD_ON = false;
         s.COMP_ON = false;
+        s.MATH_ON = false;
+        display::endView2(p);
     }
     if (!MAX_IMG_ENTER(p))
         return Then::Failed;
@@ -354,16 +359,20 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
     showPicture(p, Index, true);
     switch (dispatch(p, Index, hooks)) {
     case Then::End:
-        return;
+        break;
     case Then::Failed:
-        return keyEnded(p, kKeyNames[Index]);
+        keyEnded(p, kKeyNames[Index]);
+        break;
     case Then::FailedGoOn:
         keyEnded(p, kKeyNames[Index]);
         [[fallthrough]];
     case Then::AfterKey:
         afterKey(p);
-        return;
+        break;
     }
+    // Whatever the key's path drew, the lamps end saying what the
+    // instrument does.
+    display::lightStateLamps(p);
 }
 
 void BUTT1_IMG_MouseUp(Panel &p, int Index, EventTime at)
@@ -388,6 +397,7 @@ void BUTT1_IMG_MouseUp(Panel &p, int Index, EventTime at)
         MXMN_MouseUp(p, at.value_or(rt::timerClockNow()));
     else if (Index == ND2)
         ND2_MouseUp(p, at.value_or(rt::timerClockNow()));
+    display::lightStateLamps(p);
 }
 
 void ACDC_Timer_Timer(Panel &p)

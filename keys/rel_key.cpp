@@ -3,6 +3,7 @@
 #include "arrows/range_ladders.h"
 #include "core/panel.h"
 #include "display/glyph_words.h"
+#include "display/mode_redraws.h"
 #include "display/number_drawing.h"
 #include "display/range_view.h"
 #include "display/unit_lamps.h"
@@ -86,7 +87,7 @@ const ViewRow &viewRow(StoredView view)
     return kViews[0];
 }
 
-// Switching REL on or taking a view ends these functions; their lamps stay.
+// Switching REL on or taking a view ends these functions.
 void endOtherFunctions(shell::PanelState &s)
 {
     s.dBm_ON = false;
@@ -103,7 +104,9 @@ bool relOff(Panel &p)
     d.setLit(Lamp::MIN_LAB, false);
     d.setLit(Lamp::MAX_LAB, false);
     s.REL_ON = false;
-    s.MODE2.clear();
+    // Display 2 measuring a function of its own goes on measuring it.
+    if (!(s.MODE2_ON && shell::isMeasureCode2(s.MODE2)))
+        s.MODE2.clear();
     s.DISPLAY2.clear();
     if (!keySend(p, QStringLiteral("CALC:FUNC OFF,REL\\10")))
         return false;
@@ -142,6 +145,7 @@ bool relOn(Panel &p)
     s.REL_ON = true;
     s.MXMN_ON = false;
     endOtherFunctions(s);
+    display::endView2(p);
     return keySend(p, QStringLiteral("calc:func rel\\10"));
 }
 
@@ -262,7 +266,6 @@ bool REL_2ND_ENTER(Panel &p)
     if (ok && p.display.isLit(Lamp::REL_LAB) && s.REMOTE_OK) {
         ok = keySend(p, QStringLiteral("calc:func rel\\10"));
         if (ok) {
-            p.display.setLit(Lamp::AUTO_LAB1, false);
             // Asked as the instrument expects after "calc:func rel"; the
             // value is not used here.
             ok = keyAsk(p, QStringLiteral("val2?\\10")).has_value();

@@ -5,6 +5,7 @@
 #include "display/glyph_words.h"
 #include "display/mode_redraws.h"
 #include "display/range_view.h"
+#include "display/state_lamps.h"
 #include "keys/key_exchange.h"
 #include "platform/runtime.h"
 
@@ -70,11 +71,21 @@ void display2Off(Panel &p)
     display::DisplayModel &d = p.display;
     shell::PanelState &s = p.state;
     display::DisplayModel::Batch batch(d);
+    const bool measured = s.MODE2_ON && (shell::isMeasureCode2(s.MODE2) || !s.mode2Covered.isEmpty());
     s.MODE2_ON = false;
-    // Display 2 shows a view of display 1's function: it stays.
+    // Display 2 shows a view of display 1's function: the view stays, and
+    // the function display 2 measured under it is switched off.
     const bool view = d.isLit(Lamp::HOLD_LAB) || d.isLit(Lamp::REL_LAB) || d.isLit(Lamp::MIN_LAB)
-                      || d.isLit(Lamp::MAX_LAB);
-    if (!view && s.REMOTE_OK) {
+                      || d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::COMP_LAB);
+    if (view) {
+        s.mode2Covered.clear();
+        if (shell::isMeasureCode2(s.MODE2))
+            s.MODE2.clear();
+        if (measured)
+            s.MODE2_RANGE.clear();
+        if (measured && s.REMOTE_OK && !keySend(p, QStringLiteral("conf2:off\\10")))
+            return keyEnded(p, u"2ND");
+    } else if (s.REMOTE_OK) {
         const std::optional<QString> reply = keyAsk(p, QStringLiteral("CONF2:FUNC?\\10"));
         if (!reply)
             return keyEnded(p, u"2ND");
@@ -141,6 +152,7 @@ void SHIFT_IMG_MouseDown(Panel &p)
     } else {
         p.display.setLit(Lamp::SHIFT_LAB, !p.display.isLit(Lamp::SHIFT_LAB));
     }
+    display::lightStateLamps(p);
 }
 
 void SHIFT_IMG_MouseUp(Panel &p)
@@ -155,14 +167,18 @@ void SHIFT_IMG_MouseUp(Panel &p)
 
 void MXMN_Timer_Timer(Panel &p)
 {
-    if (stillHeld(p, p.timers.MXMN_Timer, p.timers.MXMN_Press))
+    if (stillHeld(p, p.timers.MXMN_Timer, p.timers.MXMN_Press)) {
         maxMinOff(p);
+        display::lightStateLamps(p);
+    }
 }
 
 void ND2_Timer_Timer(Panel &p)
 {
-    if (stillHeld(p, p.timers.ND2_Timer, p.timers.ND2_Press))
+    if (stillHeld(p, p.timers.ND2_Timer, p.timers.ND2_Press)) {
         display2Off(p);
+        display::lightStateLamps(p);
+    }
 }
 
 void MXMN_MouseUp(Panel &p, qint64 at)

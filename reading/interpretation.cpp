@@ -1,6 +1,7 @@
 #include "reading/interpretation.h"
 
 #include "core/panel.h"
+#include "display/state_lamps.h"
 #include "reading/db_results.h"
 #include "reading/display1_reading.h"
 #include "reading/display2_reading.h"
@@ -52,9 +53,9 @@ void interpretReply(Panel &p, QStringView reply)
     }
     if (s.DIS1_OL)
         s.DISPLAY2.clear();
-    if (showMathAndCompare(p, fields.display1) == Interpretation::Ends)
-        return;
-    showDisplay2Reading(p, fields.display2);
+    if (showMathAndCompare(p, fields.display1) != Interpretation::Ends)
+        showDisplay2Reading(p, fields.display2);
+    display::lightStateLamps(p);
 }
 
 } // namespace reading

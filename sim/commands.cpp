@@ -108,11 +108,21 @@ struct Instrument::Commands
         thermocoupleType(in, argument);
     }
 
-    // Configures display 1 for a thermocouple of the type given.
+    // Configures display 1 for a thermocouple of the type given: a function
+    // selected, so the math function ends.
     static void thermocouple(Instrument &in, const Row &, const QByteArray &argument)
     {
-        if (thermocoupleType(in, argument))
+        if (thermocoupleType(in, argument)) {
             in.display(1).measure.function = "TEMP";
+            endMath(in);
+        }
+    }
+
+    static void endMath(Instrument &in)
+    {
+        in.m_calcFunction = "off";
+        in.m_max.reset();
+        in.m_min.reset();
     }
 
     // In degrees ("023.00"); kept, and answered, in hundredths.
@@ -205,9 +215,12 @@ struct Instrument::Commands
     // "conf:volt:ac", "conf2:freq", ...: the row's function on the row's
     // display, in automatic range. With a range after it ("conf:volt:dc 10",
     // "conf2:res max", "conf:freq 0.1": full scale, min or max) that range,
-    // fixed.
+    // fixed. Selecting a function, on either display, ends the math
+    // function that runs (there is one at a time); a range step keeps it.
     static void selectFunction(Instrument &in, const Row &row, const QByteArray &argument)
     {
+        if (argument.isEmpty())
+            endMath(in);
         Measure &m = in.display(row.channel).measure;
         m.function = row.function;
         m.autoRange = true;

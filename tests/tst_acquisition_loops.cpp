@@ -158,6 +158,9 @@ void TestAcquisitionLoops::normalTranscript()
     QFETCH(QString, query);
     RunFixture t(sim::Faults{}, u"0.05"_s);  // 3 s
     t.f.display.setLit(lamp, true);
+    // MAX and MIN are lit while MAX/MIN is on, on the view it shows.
+    t.f.state.MXMN_ON = lamp == Lamp::MAX_LAB || lamp == Lamp::MIN_LAB;
+    t.f.state.MIN_SEL = lamp == Lamp::MIN_LAB;
     t.f.state.RECORD_COUNT = 41;  // a run continues the numbering
     t.start();
     const qsizetype before = t.f.sim.written.size();

@@ -107,7 +107,7 @@ void TestAutoKey::display1_data()
     QTest::newRow("DCI from a micro range") << u"DCI"_s << u"100uA"_s
         << QStringList{u"DC_LAB1"_s, u"T_u_LAB1"_s} << QString() << true
         << kOff3 + QStringList{u"conf:curr:dc\\10"_s, u"sens:det:rate?\\10"_s} << true << u"AUTO"_s << u"DCI"_s;
-    QTest::newRow("DCI on 10 A stays, compare sent again") << u"DCI"_s << u"AUTO"_s
+    QTest::newRow("DCI on 10 A stays, compare sent again") << u"DCI"_s << u"10A"_s
         << QStringList{u"DC_LAB1"_s, u"COMP_ON"_s} << QString() << true
         << QStringList{u"calc:func comp\\10"_s} << false << u"10A"_s << u"DCI"_s;
     QTest::newRow("Hz to auto") << u"Hz"_s << u"10V"_s << QStringList{u"T_Hz_LAB1"_s} << QString() << true
@@ -176,7 +176,7 @@ void TestAutoKey::display2_data()
         << u"func2=DCV,range2=10V,auto2=1"_s;
     QTest::newRow("ACV to auto") << u"ACV"_s << u"1V"_s << QStringList{u"AC_LAB2"_s}
         << QStringList{u"conf2:volt:ac\\10"_s} << true << u"AUTO"_s << true << QString();
-    QTest::newRow("ACI without a prefix stays on 10 A") << u"ACI"_s << u"AUTO"_s << QStringList{u"AC_LAB2"_s}
+    QTest::newRow("ACI without a prefix stays on 10 A") << u"ACI"_s << u"10A"_s << QStringList{u"AC_LAB2"_s}
         << none << false << u"10A"_s << true << QString();
     QTest::newRow("ACI from milli") << u"ACI"_s << u"10mA"_s << QStringList{u"AC_LAB2"_s, u"T_min_LAB2"_s}
         << QStringList{u"conf2:curr:ac\\10"_s} << true << u"AUTO"_s << true << QString();

@@ -198,6 +198,7 @@ void TestDisplay2Reading::currentRowsFollowEachOther()
     darken(f.display);
     QVERIFY(setUp(f.panel, {u"MODE2_ON"_s, u"AUTO_LAB2"_s}));
     f.state.MODE2 = u"DCI"_s;
+    f.state.MODE2_RANGE = u"AUTO"_s;
     const struct { const char16_t *field, *text; bool micro, milli; } steps[] = {
         {u"0.0001", u"100.000_uA", true, false},
         {u"0.001", u"1.00000_mA", false, true},

@@ -254,9 +254,9 @@ void TestKeyDispatcher::autoKeyPrecedence_data()
                                    << QStringList{u"conf:auto 1\\10"_s} << true << u"AUTO"_s;
     QTest::newRow("hold, compare on in a run") << QStringList{u"HOLD_ON"_s, u"COMP_ON"_s} << true
                                                << QStringList{u"conf:auto 1\\10"_s} << true << u"AUTO"_s;
-    QTest::newRow("hold with SHIFT: the rate steps, auto range stays")
-        << QStringList{u"HOLD_ON"_s, u"SHIFT_LAB"_s, u"S_LAB"_s, u"AUTO_LAB1"_s} << false
-        << QStringList{u"sens:det:rate m\\10"_s, kRateQuery} << true << u"10V"_s;
+    QTest::newRow("hold with SHIFT: the rate steps, the range stays")
+        << QStringList{u"HOLD_ON"_s, u"SHIFT_LAB"_s, u"S_LAB"_s} << false
+        << QStringList{u"sens:det:rate m\\10"_s, kRateQuery} << false << u"10V"_s;
     QTest::newRow("(f) auto range, then the rate check") << none << false
         << QStringList{u"calc:stat 0\\10"_s, u"conf:volt:dc\\10"_s, kRateQuery} << true << u"AUTO"_s;
 }
@@ -448,7 +448,7 @@ void TestKeyDispatcher::display1OnlyKeysWhileDisplay2Measures()
 {
     QFETCH(int, key);
     KeyPanel f;
-    f.set({u"MODE2_ON"_s, u"REL_ON"_s});
+    f.set({u"MODE2_ON"_s, u"REL_ON"_s, u"REL_LAB"_s});
     f.state.MODE2 = u"ACV"_s;
     const quint64 revision = f.display.revision();
 

@@ -54,6 +54,8 @@ Run run(const QString &simState, const QStringList &lit, bool display2, std::opt
     r.simReady = t.f.sim.instrument.setStates(simState + u",filtcount=10"_s);
     for (const QString &name : lit)
         t.f.display.setLit(lampNamed(name), true);
+    // MAX lit says MAX/MIN is on, showing the maximum.
+    t.f.state.MXMN_ON = t.f.display.isLit(display::Lamp::MAX_LAB);
     if (display2) {
         t.f.state.MODE2_ON = true;
         t.f.state.MODE2 = u"ACV"_s;

@@ -324,6 +324,7 @@ void TestRelKey::enterView()
     f.state.MODE1_RANGE = u"AUTO"_s;
     f.controls.MATH_LAB_enabled = false;  // as the 2ND key leaves it: no count form
     runTimersGoing(f);
+    const bool autoBefore = f.display.isLit(Lamp::AUTO_LAB1);
 
     QVERIFY(keys::REL_2ND_ENTER(f.panel));
 
@@ -339,7 +340,8 @@ void TestRelKey::enterView()
     if (lamp == u"REL_LAB") {
         QVERIFY(!f.state.REL_ON);
         QVERIFY(f.display.isLit(Lamp::REL_LAB));
-        QVERIFY(!f.display.isLit(Lamp::AUTO_LAB1));
+        // REL goes on again; the instrument ranges as it did.
+        QCOMPARE(f.display.isLit(Lamp::AUTO_LAB1), autoBefore);
     }
 }
 

@@ -177,7 +177,13 @@ void TestReplyParser::display1()
     QCOMPARE(t.f.state.DISPLAY1, display1);
     QCOMPARE(::shown1(t.f.display), shown1);
     QCOMPARE(::shown2(t.f.display), shown2);
-    QCOMPARE(litLamps(t.f.display), lampSet(lamps));
+    // The lamps the reading draws; AUTO and the math lamps say what the
+    // panel knows of the instrument, whatever the reading.
+    QSet<QString> drawn = litLamps(t.f.display);
+    for (const QString &state : {u"AUTO_LAB1"_s, u"AUTO_LAB2"_s, u"HOLD_LAB"_s, u"REL_LAB"_s, u"COMP_LAB"_s,
+                                 u"MATH_LAB"_s, u"MAX_LAB"_s, u"MIN_LAB"_s})
+        drawn.remove(state);
+    QCOMPARE(drawn, lampSet(lamps));
     QVERIFY(t.f.state.READ_OK);
     QCOMPARE(t.f.state.LAST_REPLY, rt::trimSpaces(reply));
     QCOMPARE(t.f.state.DISPLAY2, t.f.state.DIS1_OL ? QString() : u"before"_s);

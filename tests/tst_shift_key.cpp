@@ -169,8 +169,11 @@ void TestShiftKey::secondHeld_data()
                                               << QStringList{query, u"conf2:off\\10"_s} << false << u"______"_s;
     QTest::newRow("instrument says NON: digits out") << on << QString() << true << 1000
                                                      << QStringList{query} << false << u"______"_s;
-    QTest::newRow("HOLD lit: nothing asked") << on + QStringList{u"HOLD_LAB"_s} << u"func2=ACV"_s << true << 1000
-                                             << QStringList{} << false << u"123.456"_s;
+    // The hold reference stays on display 2; the function it covered is
+    // switched off on the instrument as well.
+    QTest::newRow("hold over display 2: off under it")
+        << on + QStringList{u"HOLD_LAB"_s, u"HOLD_ON"_s} << u"func2=ACV"_s << true << 1000
+        << QStringList{u"conf2:off\\10"_s} << false << u"123.456"_s;
     QTest::newRow("link down: nothing asked") << on << QString() << false << 1000 << QStringList{} << false
                                               << u"123.456"_s;
     QTest::newRow("999 ms: a short press") << on << u"func2=ACV"_s << true << 999 << QStringList{} << true
@@ -243,7 +246,8 @@ void TestShiftKey::failingLongPressActsOnce()
         f.sim.link.setReplyBound(std::chrono::milliseconds(100));
         f.sim.link.setQuietTime(std::chrono::milliseconds(10));
     }
-    f.set({u"MXMN_ON"_s});
+    if (key == kMXMN)
+        f.set({u"MXMN_ON"_s});
 
     // The press itself talks only with the instrument answering; the port
     // that was never there fails only the long press.

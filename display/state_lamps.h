@@ -1,0 +1,29 @@
+#pragma once
+// The lamps that say what the instrument is doing, lit from the panel's
+// model of it and from nothing else: every key and every reading ends here,
+// so a redraw that blanked a lamp on its way, or a key path that lit one of
+// its own, can never leave the panel saying what the instrument does not do.
+//
+//  - AUTO of display 1: lit while display 1's function has ranges (DC and AC
+//    volts and current, 2W, 4W, frequency and period) and MODE1_RANGE is
+//    "AUTO"; dark for the functions without ranges (diode, continuity,
+//    temperature). dB and dBm keep what their own views draw.
+//  - AUTO of display 2: lit while display 2 shows a measurement of its own
+//    with ranges and MODE2_RANGE is "AUTO"; dark while display 2 is off. A
+//    view over display 2 keeps what it drew.
+//  - HOLD, REL, COMP, MAX and MIN: the one math function that is on
+//    (HOLD_ON, REL_ON, COMP_ON, MXMN_ON with MIN_SEL). While the 2ND key's
+//    view of a stored value shows (ND2_VIEW), its lamp chooses the view and
+//    stays as the view left it.
+//  - MATH: MATH_ON.
+//
+// A set-up menu (filter, sensor, compare limits, math, REL entry) draws its
+// own words and lamps while it is open: nothing is changed then.
+
+struct Panel;
+
+namespace display {
+
+void lightStateLamps(Panel &p);
+
+} // namespace display
