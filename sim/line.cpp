@@ -167,9 +167,12 @@ void Line::command(const QByteArray &text, qint64 nowMs)
     // The instrument answers one query after the other: a reply that waits
     // for a reading (or a block of them) starts when the replies queued
     // ahead of it have left.
-    const qint64 start = std::max(nowMs + m_faults.delayMs, m_queue.empty() ? 0 : m_queue.back().dueMs);
-    const bool cut = !m_faults.cutQuery.isEmpty() && normalised(text) == m_faults.cutQuery;
-    for (const Instrument::TimedReply &part : m_instrument.answer(text))
+    const std::vector<Instrument::TimedReply> parts = m_instrument.answer(text);
+    const NextReply next = parts.empty() ? NextReply{} : std::exchange(m_next, NextReply{});
+    const qint64 start = std::max(nowMs + m_faults.delayMs, m_queue.empty() ? 0 : m_queue.back().dueMs)
+                         + next.lateMs;
+    const bool cut = next.cut || (!m_faults.cutQuery.isEmpty() && normalised(text) == m_faults.cutQuery);
+    for (const Instrument::TimedReply &part : parts)
         queueReply(part.body, start + part.afterMs, cut);
     // A trigger releases the read? queries that waited for it, one reading
     // after the other.

@@ -58,6 +58,17 @@ public:
     std::optional<qint64> nextDue() const;
 
     bool hungUp() const { return m_hungUp; }
+
+    // A fault on the replies to the next query only (tests): they are cut as
+    // cut-every cuts one, or leave `lateMs` later than they would. Used up
+    // by the next command that gets a reply; NextReply{} takes it back.
+    struct NextReply
+    {
+        bool cut = false;
+        int lateMs = 0;
+    };
+    void setNextReply(NextReply fault) { m_next = fault; }
+
     // Every command received, as it arrived, without its line end.
     const QByteArrayList &commands() const { return m_commands; }
     // The commands logged so far, removed from the log (a long run keeps
@@ -74,6 +85,7 @@ private:
     qint64 m_received = 0;  // commands, for silent-after and hang-up
     qint64 m_replies = 0;   // replies, for garble-every and cut-every
     bool m_hungUp = false;
+    NextReply m_next;
 
     void command(const QByteArray &text, qint64 nowMs);
     // Frames one reply, applies the reply faults and queues it; `cut`

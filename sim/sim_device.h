@@ -39,6 +39,8 @@ public:
     // Commands received, as they arrived on the wire, without line ends.
     const QByteArrayList &commands() const { return m_line.commands(); }
     bool hungUp() const { return m_line.hungUp(); }
+    // A lost or late reply to the next query (Line::setNextReply).
+    void setNextReply(Line::NextReply fault) { m_line.setNextReply(fault); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
