@@ -527,6 +527,9 @@ bool askCurrentRange(Panel &p)
         return true;
     if (!keys::keySend(p, QStringLiteral("conf:auto 0\\10")))
         return false;
+    // Off auto range now, on a range not yet known.
+    p.state.MODE1_RANGE.clear();
+    p.display.setLit(Lamp::AUTO_LAB1, false);
     const std::optional<QString> reply = keys::keyAsk(p, QStringLiteral("conf:rang?\\10"));
     if (!reply)
         return false;

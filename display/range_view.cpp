@@ -285,7 +285,7 @@ void singleView(Panel &p)
             showRange1(p, Family::Frequency, false);
     } else if (s.MODE1 == u"C" || s.MODE1 == u"F") {
         d.setLit(s.MODE1 == u"C" ? T_F_LAB1 : T_C_LAB1, true);
-        keys::CF_IMG_ENTER(p);
+        keys::redrawTemperature(p);
     }
     closingStep(p);
 }

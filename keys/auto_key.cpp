@@ -1,5 +1,6 @@
 #include "keys/auto_key.h"
 
+#include "core/link_gate.h"
 #include "core/panel.h"
 #include "display/range_view.h"
 #include "keys/function_keys.h"
@@ -75,12 +76,10 @@ bool backToAuto(Panel &p, const AutoRow &row, const DisplayLamps &lamps, const Q
         d.setLit(lamps.autoLamp, false);
         return true;
     }
-    // Selecting the function again ends the math function on the
-    // instrument; compare alone is sent again after it.
-    if (row.key) {
-        shell::PanelState &s = p.state;
-        s.REL_ON = s.MXMN_ON = s.HOLD_ON = s.MATH_ON = false;
-    }
+    // Selecting the function again (its key or its command) ends the math
+    // function on the instrument; compare alone is sent again after it.
+    shell::PanelState &s = p.state;
+    s.REL_ON = s.MXMN_ON = s.HOLD_ON = s.MATH_ON = false;
     if (row.ohms) {
         const bool twoWire = d.isLit(lamps.w2);
         d.setLit(lamps.w2, !twoWire);
@@ -120,7 +119,7 @@ bool autoRange2(Panel &p)
     else if (!row->key)
         s.MODE2_RANGE = QStringView(shell::kAutoRange).toString();
     // The function selected again on display 2 ended compare as well.
-    if (row->key && !stays && s.COMP_ON)
+    if (!stays && s.COMP_ON)
         return keySend(p, QStringLiteral("calc:func comp\\10"));
     return true;
 }
@@ -342,6 +341,17 @@ const char16_t *labelAt(const display::DisplayModel &d, int displayNo, Family fa
     return nullptr;
 }
 
+// The input range's label of a "conf:rang?" reply, as it keeps its CR;
+// without it, a bare number or any other text.
+QString inputRangeLabel(const QString &reply)
+{
+    QString label = reply.chopped(1);
+    for (const InputRange &range : kInputRanges)
+        if (label == QStringView(range.reply))
+            label = QString::fromUtf16(range.label);
+    return label;
+}
+
 // Asks the instrument for the input range of frequency or period.
 bool askInputRange(Panel &p)
 {
@@ -350,12 +360,7 @@ bool askInputRange(Panel &p)
     const std::optional<QString> reply = keyAsk(p, QStringLiteral("conf:rang?\\10"));
     if (!reply)
         return false;
-    // The reply keeps its CR; without it, a bare number or any other text.
-    QString label = reply->chopped(1);
-    for (const InputRange &range : kInputRanges)
-        if (label == QStringView(range.reply))
-            label = QString::fromUtf16(range.label);
-    p.state.MODE1_RANGE = label;
+    p.state.MODE1_RANGE = inputRangeLabel(*reply);
     return true;
 }
 
@@ -391,6 +396,23 @@ bool askRange1(Panel &p, QStringView key, bool *named)
     p.state.MODE1_RANGE = *label;
     *named = true;
     return true;
+}
+
+void askLostRange1(Panel &p)
+{
+    shell::PanelState &s = p.state;
+    const std::optional<Family> family = familyOf(s.MODE1);
+    if (!family || !s.MODE1_RANGE.isEmpty() || !s.REMOTE_OK || !p.owner.allowsExchange(shell::Asker::PanelKey))
+        return;
+    const std::optional<QString> reply = shell::ask(p, QStringLiteral("conf:rang?\\10"));
+    if (!reply)
+        return;
+    if (*family == Family::Frequency) {
+        s.MODE1_RANGE = inputRangeLabel(*reply);
+        return;
+    }
+    if (const std::optional<QString> label = shell::display1RangeLabel(s.MODE1, reply->chopped(1)))
+        s.MODE1_RANGE = *label;
 }
 
 namespace {

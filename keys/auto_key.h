@@ -59,4 +59,10 @@ bool autoRangeInHold(Panel &p);
 // naming `key`. False when the query failed.
 bool askRange1(Panel &p, QStringView key, bool *named);
 
+// Display 1 is on a fixed range the panel lost with a reply (MODE1_RANGE
+// empty): the instrument is asked again, quietly, when nothing else holds
+// the line, and the label it names is taken (the input range of frequency
+// and period). Nothing changes without a usable reply.
+void askLostRange1(Panel &p);
+
 } // namespace keys

@@ -202,18 +202,21 @@ bool lit1or2(const Panel &p, Lamp onDisplay1, Lamp onDisplay2)
 }
 
 // Asks the instrument for its thermocouple type, sends it back and spells it
-// on display 2 ("TYPE K"). Without a reply the type stays as it was and
-// nothing is sent or spelled: the key goes on to the unit, so the panel never
-// keeps a wrong unit lamp.
-bool refreshThermocouple(Panel &p)
+// on display 2 ("TYPE K"). Without a reply the type the panel holds (K when
+// it holds none) is sent, which selects temperature all the same: the panel
+// never shows degrees while the instrument measures something else.
+bool refreshThermocouple(Panel &p, bool select)
 {
     shell::PanelState &s = p.state;
     const std::optional<QString> reply = keyAsk(p, QStringLiteral("SENS:TEMP:TCO:TYPE?\\10"));
-    if (!reply)
-        return true;
-    s.TCO_TYPE = typeLetter(*reply);
-    if (!keySend(p, QStringLiteral("CONF:TEMP:TCO ") + s.TCO_TYPE + QStringLiteral("\\10")))
+    if (reply)
+        s.TCO_TYPE = typeLetter(*reply);
+    else if (s.TCO_TYPE.isEmpty())
+        s.TCO_TYPE = QStringLiteral("K");
+    if (select && !keySend(p, QStringLiteral("CONF:TEMP:TCO ") + s.TCO_TYPE + QStringLiteral("\\10")))
         return false;
+    if (!select && !reply)
+        return true;
     display::DIS2_SHOW_RANGE(p.display, u"T", u"Y", u"P", u"E", u"", s.TCO_TYPE);
     return true;
 }
@@ -255,7 +258,11 @@ bool Hz_P_IMG_ENTER(Panel &p)
     return select(p, lit1or2(p, T_Hz_LAB1, T_Hz_LAB2) ? u"P" : u"Hz");
 }
 
-bool CF_IMG_ENTER(Panel &p)
+namespace {
+
+// The temperature key's work; `select` sends the thermocouple type, which
+// selects temperature on the instrument (and so ends its math function).
+bool temperature(Panel &p, bool select)
 {
     display::DisplayModel &d = p.display;
     shell::PanelState &s = p.state;
@@ -268,7 +275,7 @@ bool CF_IMG_ENTER(Panel &p)
     s.DISPLAY1.clear();
     s.reading1Shown = false;
     display::ClearSHOW2(d);
-    if (!s.MODE2_ON && s.REMOTE_OK && s.SENSOR_TYPE == u"TCO" && !refreshThermocouple(p))
+    if (!s.MODE2_ON && s.REMOTE_OK && s.SENSOR_TYPE == u"TCO" && !refreshThermocouple(p, select))
         return false;
 
     const bool toFahrenheit = d.isLit(T_C_LAB1);
@@ -278,6 +285,18 @@ bool CF_IMG_ENTER(Panel &p)
     d.setLit(toFahrenheit ? T_F_LAB1 : T_C_LAB1, true);
     s.MODE1 = toFahrenheit ? QStringLiteral("F") : QStringLiteral("C");
     return true;
+}
+
+} // namespace
+
+bool CF_IMG_ENTER(Panel &p)
+{
+    return temperature(p, true);
+}
+
+void redrawTemperature(Panel &p)
+{
+    (void)temperature(p, false);
 }
 
 } // namespace keys

@@ -43,4 +43,9 @@ bool Hz_P_IMG_ENTER(Panel &p);
 // redraw the unit already chosen. Commands go out only while the link is up.
 bool CF_IMG_ENTER(Panel &p);
 
+// The range view's redraw of temperature: CF_IMG_ENTER without sending the
+// thermocouple type, as selecting temperature again would end the
+// instrument's math function; the type is asked and spelled, the unit sent.
+void redrawTemperature(Panel &p);
+
 } // namespace keys

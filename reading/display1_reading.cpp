@@ -3,12 +3,11 @@
 #include "display/glyph_words.h"
 #include "display/number_drawing.h"
 #include "display/range_words.h"
-#include "core/link_gate.h"
 #include "core/panel.h"
 #include "display/value_scaling.h"
 #include "reading/reading_rows.h"
 #include "reading/reply_text.h"
-#include "shell/identification.h"
+#include "keys/auto_key.h"
 
 #include <array>
 #include <optional>
@@ -218,27 +217,12 @@ void showRow(Panel &p, double x, double mul, double div, const Shown &shown, Pre
         appendUnitWord(text, prefix, unit);
 }
 
-// A fixed range the panel lost with a reply (a key's range query went
-// unanswered) is asked again here, when nothing else holds the line.
-void askLostRange(Panel &p)
-{
-    shell::PanelState &s = p.state;
-    if (!s.MODE1_RANGE.isEmpty() || !s.REMOTE_OK || !p.owner.allowsExchange(shell::Asker::PanelKey))
-        return;
-    const std::optional<QString> reply = shell::ask(p, QStringLiteral("conf:rang?\\10"));
-    if (!reply)
-        return;
-    if (const std::optional<QString> label = shell::display1RangeLabel(s.MODE1, reply->chopped(1)))
-        s.MODE1_RANGE = *label;
-}
-
 void showRanged(Panel &p, const Function &f, double x, QStringView reply)
 {
     shell::PanelState &s = p.state;
     const Ranged &r = *f.ranged;
     if (r.emptiedFirst)
         s.DISPLAY1.clear();
-    askLostRange(p);
     // Still unknown, the reading is drawn by its value, as in auto range:
     // never a blank, never the reply's own text.
     if (s.MODE1_RANGE == u"AUTO" || s.MODE1_RANGE.isEmpty()) {
@@ -301,6 +285,8 @@ void showTemperature(Panel &p, const Function &f, double x)
 
 void showDisplay1Reading(Panel &p, QStringView field, QStringView reply)
 {
+    // A range lost with a key's reply is asked again first.
+    keys::askLostRange1(p);
     const Function *f = findFunction(p.state.MODE1);
     if (!f) {
         p.state.DISPLAY1 = replyAsReading(reply);

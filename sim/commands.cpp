@@ -147,7 +147,8 @@ struct Instrument::Commands
     // Defined out of line below the table, with find(), as numberSetting is.
     static void setNumber(Instrument &in, const Row &row, const QByteArray &argument);
 
-    // "off" ends whatever runs; "off,rel" ends REL only when it runs. The
+    // "off" ends whatever runs; "off,rel" ends REL only when it runs. MAX
+    // and MIN are one function shown two ways: "off,max" ends either. The
     // maximum and minimum start again either way. REL going on takes
     // display 1's value as its reference.
     static void calcFunction(Instrument &in, const Row &, const QByteArray &argument)
@@ -155,13 +156,18 @@ struct Instrument::Commands
         if (argument == "rel" && in.m_calcFunction != "rel")
             in.m_numbers["relref"] = in.display1Value();
         if (argument.startsWith("off,")) {
-            if (in.m_calcFunction == argument.mid(4))
+            if (in.m_calcFunction == argument.mid(4) || (isExtreme(argument.mid(4)) && isExtreme(in.m_calcFunction)))
                 in.m_calcFunction = "off";
         } else if (!argument.isEmpty()) {
             in.m_calcFunction = argument;
         }
         in.m_max.reset();
         in.m_min.reset();
+    }
+
+    static bool isExtreme(const QByteArray &function)
+    {
+        return function == "max" || function == "min";
     }
 
     static void holdReference(Instrument &in, const Row &, const QByteArray &argument)

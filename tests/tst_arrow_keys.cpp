@@ -323,7 +323,7 @@ void TestArrowKeys::edgeCase_data()
         << QStringList{u"conf:auto 0\\10"_s, u"conf:rang?\\10"_s, u"conf:curr:dc 0.1\\10"_s} << u"100mA"_s
         << u"000.0000"_s << u"_100[M2]A"_s;
     QTest::newRow("current AUTO DOWN, garbage") << dci << true << u"AUTO"_s << any << u"x"_s << u"D"_s
-        << QStringList{u"conf:auto 0\\10"_s, u"conf:rang?\\10"_s} << u"AUTO"_s << u"0000000"_s << u"______"_s;
+        << QStringList{u"conf:auto 0\\10"_s, u"conf:rang?\\10"_s} << QString() << u"0000000"_s << u"______"_s;
     QTest::newRow("Hz UP, reply 100") << hz << true << u"AUTO"_s << any << u"100"_s << u"U"_s
         << QStringList{u"CONF:RANG?\\10"_s, u"conf:freq 750\\10"_s} << u"750V"_s << u"_______"_s << u"______"_s;
     QTest::newRow("period DOWN, reply 750") << per << true << u"AUTO"_s << any << u"750"_s << u"D"_s
@@ -470,9 +470,10 @@ void TestArrowKeys::failedExchangeLeavesTheRunGoing()
 // DOWN lands one range below the range it names, its prefix lamp alone lit.
 // 1 is the 1 A range's full scale, as the identification reads it, whatever
 // prefix lamp a reading or the DCI key left lit. A reply that names no
-// range leaves "AUTO", sends no range and says so in the status log. An
-// empty line is no reply at all on the line: the query times out and the
-// press ends there, still "AUTO".
+// range leaves the range unknown (an empty label: the instrument has left
+// auto range), sends no range and says so in the status log. An empty line
+// is no reply at all on the line: the query times out and the press ends
+// there, the range unknown all the same.
 void TestArrowKeys::currentRangeReply_data()
 {
     QTest::addColumn<QStringList>("lamps");
@@ -493,8 +494,8 @@ void TestArrowKeys::currentRangeReply_data()
         {u"1.000000E-02",   u"dc 0.001",        u"1mA",   u"dc 0.001",        u"1mA"},
         {u"2",              u"dc 0.01",         u"10mA",  u"dc 0.01",         u"10mA"},
         {u"3",              u"dc 0.1",          u"100mA", u"dc 0.1",          u"100mA"},
-        {u"",               u"",                u"AUTO",  u"",                u"AUTO"},
-        {u"x",              u"",                u"AUTO",  u"",                u"AUTO"},
+        {u"",               u"",                u"",      u"",                u""},
+        {u"x",              u"",                u"",      u"",                u""},
     };
     const QStringList dc = {u"DC_LAB1"_s, u"T_A_LAB1"_s, u"AUTO_LAB1"_s};
     const QStringList keyLeft = dc + QStringList{u"T_u_LAB1"_s, u"DROP_IMG(2)"_s};
@@ -512,7 +513,7 @@ void TestArrowKeys::currentRangeReply_data()
     }
     // The AC ladder has no 100uA range, and ends at 1mA.
     const QStringList ac = {u"AC_LAB1"_s, u"T_A_LAB1"_s, u"AUTO_LAB1"_s, u"T_min_LAB1"_s};
-    QTest::newRow("AC \"0.0001\" names nothing") << ac << u"0.0001"_s << QString() << u"AUTO"_s;
+    QTest::newRow("AC \"0.0001\" names nothing") << ac << u"0.0001"_s << QString() << QString();
     QTest::newRow("AC \"0.001\" stays on 1mA") << ac << u"0.001"_s << QString() << u"1mA"_s;
     QTest::newRow("AC \"1.000000E-01\"") << ac << u"1.000000E-01"_s << u"conf:curr:ac 0.01\\10"_s << u"10mA"_s;
     QTest::newRow("AC \"2\"") << ac << u"2"_s << u"conf:curr:ac 0.01\\10"_s << u"10mA"_s;
@@ -541,9 +542,9 @@ void TestArrowKeys::currentRangeReply()
     QCOMPARE(f.sim.written, written);
     QCOMPARE(f.state.MODE1_RANGE, label);
     const QStringList told = f.status.lines().filter(u"\"conf:rang?\" answered \""_s + reply + u'"');
-    QCOMPARE(told.size(), answered && label == u"AUTO" ? 1 : 0);
-    QCOMPARE(f.display.isLit(Lamp::AUTO_LAB1), !answered);
-    if (label != u"AUTO") {
+    QCOMPARE(told.size(), answered && label.isEmpty() ? 1 : 0);
+    QVERIFY(!f.display.isLit(Lamp::AUTO_LAB1));  // "conf:auto 0" went out
+    if (!label.isEmpty()) {
         QCOMPARE(f.display.isLit(Lamp::T_u_LAB1), label == u"100uA");
         QCOMPARE(f.display.isLit(Lamp::T_min_LAB1), label.endsWith(u"mA"));
     }

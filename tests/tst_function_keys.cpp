@@ -404,11 +404,12 @@ void TestFunctionKeys::temperatureKeyWithoutReplyStillSetsTheUnit()
 
     keys::CF_IMG_ENTER(f.panel);
 
-    // No type is sent or spelled, but the unit still changes, so the
-    // panel never keeps the lamp of a unit the instrument does not use.
-    QCOMPARE(f.sim.written, (QStringList{u"SENS:TEMP:TCO:TYPE?\\10"_s, u"unit f\\10"_s}));
+    // The type the panel holds selects temperature all the same, and the
+    // unit changes, so the panel never keeps the lamp of a unit or a
+    // function the instrument does not use.
+    QCOMPARE(f.sim.written, (QStringList{u"SENS:TEMP:TCO:TYPE?\\10"_s, u"CONF:TEMP:TCO K\\10"_s, u"unit f\\10"_s}));
     QCOMPARE(f.state.TCO_TYPE, u"K"_s);
-    QCOMPARE(shown2(f.display), u"______"_s);
+    QCOMPARE(shown2(f.display), u"TYPE_K"_s);
     QCOMPARE(f.state.MODE1, u"F"_s);
     QCOMPARE(litLamps(f.display), lampSet({u"T_F_LAB1"_s}));
 }

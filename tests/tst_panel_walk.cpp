@@ -288,7 +288,7 @@ std::optional<QString> panelFunction2(const shell::PanelState &s, const display:
     if (s.ND2_VIEW)
         return std::nullopt;
     if (s.MODE2 == u"HOLD")
-        return s.mode2UnderHold.isEmpty() ? u"OFF"_s : s.mode2UnderHold;
+        return s.mode2Covered.isEmpty() ? u"OFF"_s : s.mode2Covered;
     if (s.MODE2_ON && shell::isMeasureCode2(s.MODE2))
         return s.MODE2;
     if (!s.MODE2.isEmpty() || d.isLit(Lamp::COMP_LAB))
@@ -343,7 +343,9 @@ void lampChecks(PanelFixture &f, QList<Disagreement> &out)
             out.append({u"display 1 AUTO lamp "_s + lit(d.isLit(Lamp::AUTO_LAB1)), u"AUTO1 %1 while %2 ranges %3"_s.arg(
                                                       lit(d.isLit(Lamp::AUTO_LAB1)), QLatin1StringView(m1.function),
                                                       m1.autoRange ? u"automatically"_s : u"on "_s + QLatin1StringView(m1.range))});
-        if (!m1.autoRange && s.MODE1_RANGE != QLatin1StringView(m1.range))
+        // An empty label is a range the panel knows it does not know (its
+        // query lost its reply): the next reading asks again.
+        if (!m1.autoRange && !s.MODE1_RANGE.isEmpty() && s.MODE1_RANGE != QLatin1StringView(m1.range))
             out.append({u"display 1 range label"_s, u"MODE1_RANGE \"%1\" while %2 stays on %3"_s.arg(
                                                         s.MODE1_RANGE, QLatin1StringView(m1.function),
                                                         QLatin1StringView(m1.range))});
@@ -369,7 +371,8 @@ void lampChecks(PanelFixture &f, QList<Disagreement> &out)
                                 lit(d.isLit(Lamp::AUTO_LAB2)), QLatin1StringView(m2.function),
                                 m2.autoRange ? u"automatically"_s : u"on "_s + QLatin1StringView(m2.range))});
         }
-        if (ranged(m2.function) && !m2.autoRange && s.MODE2_RANGE != QLatin1StringView(m2.range))
+        if (ranged(m2.function) && !m2.autoRange && !s.MODE2_RANGE.isEmpty()
+            && s.MODE2_RANGE != QLatin1StringView(m2.range))
             out.append({u"display 2 range label"_s, u"MODE2_RANGE \"%1\" while display 2's %2 stays on %3"_s.arg(
                                                         s.MODE2_RANGE, QLatin1StringView(m2.function),
                                                         QLatin1StringView(m2.range))});
@@ -484,6 +487,13 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, QList<Disagreeme
     if (d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::MIN_LAB))
         sent1 = field(in, d.isLit(Lamp::MAX_LAB) ? "max" : "min").toDouble();
     valueChecks(out, 1, shown1(d), prefixFactor(d, 1), s.DISPLAY1, sent1);
+    // A range lost with a reply is known again once a reading has come.
+    const sim::Instrument::Measure &m1 = in.measure(1);
+    if ((ranged(m1.function) || m1.function == "Hz" || m1.function == "P") && !m1.autoRange
+        && s.MODE1_RANGE.isEmpty())
+        out.append({u"display 1 range unknown after a reading"_s,
+                    u"MODE1_RANGE empty while %1 stays on %2"_s.arg(QLatin1StringView(m1.function),
+                                                                 QLatin1StringView(m1.range))});
     // Display 2's digits only while they are its own: compare puts its
     // verdict there, hold its reference, the 2ND key's views display 1's
     // extremes or REL.

@@ -327,8 +327,8 @@ void TestRangeView::temperatureKeepsItsUnit()
 
     QCOMPARE(f.state.MODE1, mode);
     QCOMPARE(litLamps(f.display), lampSet({lamp}));
-    QCOMPARE(f.sim.written, (QStringList{u"SENS:TEMP:TCO:TYPE?\\10"_s, u"CONF:TEMP:TCO J\\10"_s,
-                                         unitCommand}));
+    // Temperature is not selected again: that would end the math function.
+    QCOMPARE(f.sim.written, (QStringList{u"SENS:TEMP:TCO:TYPE?\\10"_s, unitCommand}));
     QCOMPARE(shown2(f.display), u"TYPE_J"_s);
     QCOMPARE(shown1(f.display), u"_______"_s);
     QCOMPARE(f.state.MODE1_RANGE, QString());

@@ -110,7 +110,10 @@ void TestSimMenus::settingsReadBack_data()
     QTest::newRow("REL reference key")     << u"relref=-3"_s << none << QByteArray("CALC:REL:REF?") << QByteArray("-3.000000E+00");
     QTest::newRow("off,rel ends rel")      << QString() << L{"calc:func rel", "CALC:FUNC OFF,REL"} << QByteArray("calcfunc") << QByteArray("off");
     QTest::newRow("off,max ends max")      << QString() << L{"calc:func max", "CALC:FUNC OFF,MAX"} << QByteArray("calcfunc") << QByteArray("off");
-    QTest::newRow("off,max leaves min")    << QString() << L{"calc:func min", "CALC:FUNC OFF,MAX"} << QByteArray("calcfunc") << QByteArray("min");
+    QTest::newRow("off,max ends min too")  << QString() << L{"calc:func min", "CALC:FUNC OFF,MAX"} << QByteArray("calcfunc") << QByteArray("off");
+    QTest::newRow("off,rel leaves min")    << QString() << L{"calc:func min", "CALC:FUNC OFF,REL"} << QByteArray("calcfunc") << QByteArray("min");
+    QTest::newRow("a function ends it")    << QString() << L{"calc:func comp", "conf:res"} << QByteArray("calcfunc") << QByteArray("off");
+    QTest::newRow("a range step keeps it") << QString() << L{"calc:func comp", "conf:volt:dc 10"} << QByteArray("calcfunc") << QByteArray("comp");
     QTest::newRow("maximum, one field")    << u"display1=-4"_s << L{"calc:func max"} << QByteArray("CALC:MAX?") << QByteArray("-4.000000E+00");
     QTest::newRow("minimum, one field")    << u"display1=7"_s << L{"calc:func min"} << QByteArray("CALC:MIN?") << QByteArray("+7.000000E+00");
     QTest::newRow("math channel 1")        << QString() << L{"syst:math:chan 1"} << QByteArray("mathchan") << QByteArray("1");
