@@ -415,6 +415,20 @@ void askLostRange1(Panel &p)
         s.MODE1_RANGE = *label;
 }
 
+void askLostRange2(Panel &p)
+{
+    shell::PanelState &s = p.state;
+    const std::optional<Family> family = familyOf(s.MODE2);
+    if (!s.MODE2_ON || !family || *family == Family::Frequency || !s.MODE2_RANGE.isEmpty() || !s.REMOTE_OK
+        || !p.owner.allowsExchange(shell::Asker::PanelKey))
+        return;
+    const std::optional<QString> reply = shell::ask(p, QStringLiteral("conf2:rang?\\10"));
+    if (!reply)
+        return;
+    if (const std::optional<QString> label = shell::display2RangeLabel(s.MODE2, reply->chopped(1)))
+        s.MODE2_RANGE = *label;
+}
+
 namespace {
 
 // The range label of a display that has just left auto range. With the

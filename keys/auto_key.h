@@ -65,4 +65,8 @@ bool askRange1(Panel &p, QStringView key, bool *named);
 // and period). Nothing changes without a usable reply.
 void askLostRange1(Panel &p);
 
+// The same for display 2 while it measures a function with ranges
+// ("conf2:rang?", MODE2_RANGE).
+void askLostRange2(Panel &p);
+
 } // namespace keys

@@ -116,6 +116,12 @@ Then display1OnlyKey(Panel &p, bool (*procedure)(Panel &), bool endsOnlyItself)
 {
     if (p.state.MODE2_ON)
         return Then::End;
+    // The temperature key with 2ND lit only puts 2ND out: it selects
+    // nothing, so it ends nothing.
+    if (procedure == CF_IMG_ENTER && p.display.isLit(Lamp::ND2_LAB)) {
+        procedure(p);
+        return Then::AfterKey;
+    }
     shell::ClearMODE_DATA(p);
     clearFunctionFlags(p.state);
     if (procedure(p))

@@ -183,9 +183,12 @@ void leaveView(Panel &p)
     // line has READ_Timer off, and a tick now would start a second loop.
     if (s.runPhase == shell::RunPhase::Timed)
         p.timers.READ_Timer.setEnabled(true);
-    if (s.REMOTE_OK)
-        shell::RDX_INF_TEST(p);
-    else
+    // One reply lost in the read-back is asked again, so the panel is never
+    // left half read.
+    if (s.REMOTE_OK) {
+        if (!shell::RDX_INF_TEST(p) && !p.owner.endingAsked())
+            shell::RDX_INF_TEST(p);
+    } else
         display::CHK_RANGE(p);  // nobody to ask: the view words go
 }
 

@@ -3,6 +3,7 @@
 #include "display/mode_redraws.h"
 #include "display/number_drawing.h"
 #include "core/panel.h"
+#include "keys/auto_key.h"
 #include "display/value_scaling.h"
 #include "reading/reading_rows.h"
 
@@ -178,17 +179,21 @@ std::optional<int> lowestLitPoint(const display::DisplayModel &d)
     return std::nullopt;
 }
 
+void showByValue(Panel &p, const Family &f, QStringView unit, double v)
+{
+    display::DisplayModel &d = p.display;
+    const Row &row = rowShowing(f.autoRows, std::fabs(v));
+    for (Lamp lamp : kPrefixLamps)
+        d.setLit(lamp, false);
+    display::lightPrefix(d, row.prefix, 2);
+    showRow(p, v, row.mul, row.div, row.shown, row.prefix, unit, row.kiloText, f.autoOverload);
+}
+
 void showFamily(Panel &p, const Family &f, QStringView unit, double v)
 {
     display::DisplayModel &d = p.display;
-    if (d.isLit(Lamp::AUTO_LAB2)) {
-        const Row &row = rowShowing(f.autoRows, std::fabs(v));
-        for (Lamp lamp : kPrefixLamps)
-            d.setLit(lamp, false);
-        display::lightPrefix(d, row.prefix, 2);
-        showRow(p, v, row.mul, row.div, row.shown, row.prefix, unit, row.kiloText, f.autoOverload);
-        return;
-    }
+    if (d.isLit(Lamp::AUTO_LAB2))
+        return showByValue(p, f, unit, v);
     // A fixed row lights its own prefix alone, so a lamp left by an earlier
     // view never stands beside digits of another unit.
     if (const std::optional<int> point = lowestLitPoint(d))
@@ -204,6 +209,10 @@ void showFamily(Panel &p, const Family &f, QStringView unit, double v)
             return showRow(p, v, row.mul, row.div, row.shown, row.prefix, unit, false,
                            display::kDisplay2Overload);
         }
+    // A range lost with a reply and not known again: drawn by its value,
+    // never left blank.
+    if (p.state.MODE2_RANGE.isEmpty())
+        showByValue(p, f, unit, v);
 }
 
 void showFrequency(Panel &p, const Function &f, double v, QStringView field)
@@ -221,6 +230,8 @@ void showDisplay2Reading(Panel &p, QStringView field)
     shell::PanelState &s = p.state;
     // Hold ended by a key that did not give display 2 back.
     display::giveDisplay2Back(p);
+    // A range lost with a key's reply is asked again first.
+    keys::askLostRange2(p);
     const Function *f = s.MODE2_ON ? findFunction(s.MODE2) : nullptr;
     if (f) {
         if (const std::optional<double> v = rt::toNumber(field)) {
