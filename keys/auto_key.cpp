@@ -425,8 +425,14 @@ void askLostRange2(Panel &p)
     const std::optional<QString> reply = shell::ask(p, QStringLiteral("conf2:rang?\\10"));
     if (!reply)
         return;
-    if (const std::optional<QString> label = shell::display2RangeLabel(s.MODE2, reply->chopped(1)))
+    if (const std::optional<QString> label = shell::display2RangeLabel(s.MODE2, reply->chopped(1))) {
         s.MODE2_RANGE = *label;
+        // The range's own point, for the reading to be drawn by; not the one
+        // a drawing in auto range left.
+        for (int k = 0; k < display::kDisplay2Points; ++k)
+            p.display.setLit(display::Points::DROP_IMG2, k, false);
+        display::showRange2(p);
+    }
 }
 
 namespace {

@@ -222,11 +222,16 @@ struct Instrument::Commands
     // display, in automatic range. With a range after it ("conf:volt:dc 10",
     // "conf2:res max", "conf:freq 0.1": full scale, min or max) that range,
     // fixed. Selecting a function, on either display, ends the math
-    // function that runs (there is one at a time); a range step keeps it.
+    // function that runs (there is one at a time); a range step keeps it
+    // but starts MAX and MIN again.
     static void selectFunction(Instrument &in, const Row &row, const QByteArray &argument)
     {
         if (argument.isEmpty())
             endMath(in);
+        // The extremes are of readings on one range: a range step starts
+        // them again.
+        in.m_max.reset();
+        in.m_min.reset();
         Measure &m = in.display(row.channel).measure;
         m.function = row.function;
         m.autoRange = true;

@@ -571,8 +571,11 @@ Outcome replay(const Start &start, const QStringList &steps, QString *why,
     }
     for (int i = 0; i < steps.size(); ++i) {
         QList<Disagreement> found;
+        const qsizetype sent = f.sim.wire().size();
         if (!play(f, steps[i], found, why))
             return outcome;
+        if (log)
+            log(u"%1: sent %2"_s.arg(steps[i], f.sim.wire().mid(sent).join(u" | ")));
         found += check(f);
         if (log)
             for (const Disagreement &d : found)
