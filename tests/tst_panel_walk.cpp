@@ -61,6 +61,8 @@ class TestPanelWalk : public QObject
 
 private slots:
     void walk();
+    void reportedSequences_data();
+    void reportedSequences();
 };
 
 namespace {
@@ -287,8 +289,10 @@ std::optional<QString> panelFunction2(const shell::PanelState &s, const display:
 {
     if (s.ND2_VIEW)
         return std::nullopt;
-    if (s.MODE2 == u"HOLD")
-        return s.mode2Covered.isEmpty() ? u"OFF"_s : s.mode2Covered;
+    // Hold and compare keep display 2's own function for when they end;
+    // left over once they have ended, they name none.
+    if (s.MODE2 == u"HOLD" || s.MODE2 == u"COMP")
+        return !s.MODE2_ON || s.mode2Covered.isEmpty() ? u"OFF"_s : s.mode2Covered;
     if (s.MODE2_ON && shell::isMeasureCode2(s.MODE2))
         return s.MODE2;
     if (!s.MODE2.isEmpty() || d.isLit(Lamp::COMP_LAB))
@@ -345,6 +349,9 @@ void lampChecks(PanelFixture &f, QList<Disagreement> &out)
                                                       m1.autoRange ? u"automatically"_s : u"on "_s + QLatin1StringView(m1.range))});
         // An empty label is a range the panel knows it does not know (its
         // query lost its reply): the next reading asks again.
+        if (m1.autoRange && s.MODE1_RANGE != u"AUTO")
+            out.append({u"display 1 range label"_s, u"MODE1_RANGE \"%1\" while %2 ranges automatically"_s.arg(
+                                                        s.MODE1_RANGE, QLatin1StringView(m1.function))});
         if (!m1.autoRange && !s.MODE1_RANGE.isEmpty() && s.MODE1_RANGE != QLatin1StringView(m1.range))
             out.append({u"display 1 range label"_s, u"MODE1_RANGE \"%1\" while %2 stays on %3"_s.arg(
                                                         s.MODE1_RANGE, QLatin1StringView(m1.function),
@@ -371,6 +378,9 @@ void lampChecks(PanelFixture &f, QList<Disagreement> &out)
                                 lit(d.isLit(Lamp::AUTO_LAB2)), QLatin1StringView(m2.function),
                                 m2.autoRange ? u"automatically"_s : u"on "_s + QLatin1StringView(m2.range))});
         }
+        if (ranged(m2.function) && m2.autoRange && s.MODE2_RANGE != u"AUTO")
+            out.append({u"display 2 range label"_s, u"MODE2_RANGE \"%1\" while display 2's %2 ranges automatically"_s.arg(
+                                                        s.MODE2_RANGE, QLatin1StringView(m2.function))});
         if (ranged(m2.function) && !m2.autoRange && !s.MODE2_RANGE.isEmpty()
             && s.MODE2_RANGE != QLatin1StringView(m2.range))
             out.append({u"display 2 range label"_s, u"MODE2_RANGE \"%1\" while display 2's %2 stays on %3"_s.arg(
@@ -476,7 +486,10 @@ void valueChecks(QList<Disagreement> &out, int display, const QString &digits, d
 }
 
 // After a reading: the displays and records against what was sent.
-void readingChecks(PanelFixture &f, double sent1, double sent2, QList<Disagreement> &out)
+// `extreme`: MAX or MIN as the instrument answered it before the reading
+// was triggered (with the external trigger the extreme is asked first).
+void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<double> extreme,
+                   QList<Disagreement> &out)
 {
     const shell::PanelState &s = f.state;
     const display::DisplayModel &d = f.display;
@@ -485,7 +498,7 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, QList<Disagreeme
         return;  // the menu's words stay on the displays
     // MAX or MIN lit asks the instrument for its extreme instead of a reading.
     if (d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::MIN_LAB))
-        sent1 = field(in, d.isLit(Lamp::MAX_LAB) ? "max" : "min").toDouble();
+        sent1 = extreme.value_or(field(in, d.isLit(Lamp::MAX_LAB) ? "max" : "min").toDouble());
     valueChecks(out, 1, shown1(d), prefixFactor(d, 1), s.DISPLAY1, sent1);
     // A range lost with a reply is known again once a reading has come.
     const sim::Instrument::Measure &m1 = in.measure(1);
@@ -532,11 +545,15 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         in.setState(u"display1", QString::number(sent1, 'g', 10));
         in.setState(u"display2", QString::number(sent2, 'g', 10));
         f.state.READ_OK = true;
+        std::optional<double> extreme;
+        if (f.display.isLit(Lamp::EXT_LAB) && (f.display.isLit(Lamp::MAX_LAB) || f.display.isLit(Lamp::MIN_LAB)))
+            extreme = field(in, f.display.isLit(Lamp::MAX_LAB) ? "max" : "min").toDouble();
         const bool came = reading::TRIG_READ_SHOW(p);
         f.sim.device->setNextReply({});
         // The instrument sends seven digits.
         if (came)
-            readingChecks(f, sim::exponentForm(sent1).toDouble(), sim::exponentForm(sent2).toDouble(), found);
+            readingChecks(f, sim::exponentForm(sent1).toDouble(), sim::exponentForm(sent2).toDouble(), extreme,
+                          found);
         return true;
     } else if (!pressKeys(p, {step}, why)) {
         return false;
@@ -728,6 +745,53 @@ void TestPanelWalk::walk()
                                        u"%3 kinds (each above, with its shortest sequence)"_s.arg(failed)
                                            .arg(total)
                                            .arg(kinds.size())));
+}
+
+// Sequences users met at the bench, each replayed from its start state: the
+// panel and the instrument agree after every step.
+void TestPanelWalk::reportedSequences_data()
+{
+    QTest::addColumn<QString>("sequence");
+    const struct { const char *name, *sequence; } rows[] = {
+        {"AUTO with compare on keeps COMP",              "DCV auto|SHIFT,HOLD,AUTO,AUTO,AUTO,read"},
+        {"the filter menu during compare keeps COMP",    "DCV auto|SHIFT,HOLD,AUTO,AUTO,SHIFT,MXMN,AUTO,read"},
+        {"AUTO from 1 mA with compare on: auto range",   "DCI fixed|SHIFT,HOLD,AUTO,AUTO,AUTO,read"},
+        {"AUTO's range reply lost: readings go on",      "DCV auto|read,lost,AUTO,read,read"},
+        {"REL, then 2ND: AUTO stays",                    "DCV auto|REL,2ND"},
+        {"REL, the filter menu: AUTO stays",             "DCV auto|REL,SHIFT,MXMN,AUTO"},
+        {"REL, SHIFT+HOLD, SHIFT: AUTO stays",           "DCV auto|REL,SHIFT,HOLD,SHIFT"},
+        {"Hz beside display 2: UP steps the input",      "Hz display 2|UP,read"},
+        {"Hz beside display 2: DOWN steps the input",    "Hz display 2|DOWN,read"},
+        {"2ND without display 2, UP: still auto",        "DCV auto|2ND,UP,read"},
+        {"HOLD, 2ND, DCI, HOLD: display 2 measures",     "DCV fixed|HOLD,2ND,DCI,HOLD,read"},
+        {"2ND held in hold: display 2 off",              "DCV fixed|HOLD,2ND held,read"},
+        {"REL twice: display 2 measures",                "Hz display 2|REL,REL,read"},
+        {"compare, then DCV: display 2 measures",        "DCV fixed|SHIFT,HOLD,AUTO,AUTO,DCV,read"},
+        {"SHIFT+HOLD ends compare beside display 2",     "DCV fixed|SHIFT,HOLD,AUTO,AUTO,read,SHIFT,HOLD,read"},
+        {"2ND held in compare keeps COMP",               "DCV fixed|SHIFT,HOLD,AUTO,AUTO,2ND held,read"},
+        {"compare, a reading, the filter menu left",     "DCV fixed|SHIFT,HOLD,AUTO,AUTO,read,SHIFT,MXMN,SHIFT"},
+        {"HOLD, then REL: one math lamp",                "DCV auto|HOLD,REL,read"},
+        {"REL, then compare: one math lamp",             "DCV auto|REL,SHIFT,HOLD,AUTO,AUTO,read"},
+        {"a function key ends the math function",        "DCV auto|REL,W2W4,read"},
+        {"display 2's AC current stops at 1 mA",         "ACI display 2|2ND,DOWN,read"},
+        {"MAX/MIN held off from MIN",                    "DCI fixed|MXMN,MXMN held,read"},
+        {"the temperature key loses its type reply",     "DCV auto|REL,lost,T_CF"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
+}
+
+void TestPanelWalk::reportedSequences()
+{
+    QFETCH(QString, sequence);
+    const Start *start = startNamed(sequence.section(u'|', 0, 0));
+    QVERIFY(start);
+    QString why;
+    QStringList lines;
+    const Outcome o = replay(*start, sequence.section(u'|', 1).split(u','), &why,
+                             [&lines](const QString &line) { lines.append(line); });
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY2(o.found.isEmpty(), qPrintable(u"\n"_s + lines.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestPanelWalk)
