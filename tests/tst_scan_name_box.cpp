@@ -117,6 +117,9 @@ void TestScanNameBox::startGreyedWhileTheNameBoxWaits()
     scan::connectScanTimers(s);
     c.table.fillFunctionLists();
     c.selectRunMode(0);
+    // A start the name does not hold back goes: 101 on DC volts.
+    c.table.setOn(0, true);
+    c.table.selectFunction(0, 1);  // DCV
     for (Box step : steps)
         act(s, step);
     QCOMPARE(scan::controlsEnabled(c).start, start);

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void tableSurvivesARunAndAReopening();
     void channelWithoutFunctionRefusesTheStart_data();
     void channelWithoutFunctionRefusesTheStart();
+    void noChannelTickedRefusesTheStart_data();
+    void noChannelTickedRefusesTheStart();
     void settingThatIsNoWholeNumberRefusesTheStart_data();
     void settingThatIsNoWholeNumberRefusesTheStart();
     void rtdChannelKeepsItsSensor();
@@ -659,6 +661,46 @@ void TestScanRun::channelWithoutFunctionRefusesTheStart()
     QCOMPARE(file.at(6), cure == u"untick"
                              ? "   1.100000 V,05.00000 kOhm,  2013/05/06-14:22:33,\r"_ba
                              : "   1.100000 V,   01.20000 V,05.00000 kOhm,  2013/05/06-14:22:33,\r"_ba);
+}
+
+void TestScanRun::noChannelTickedRefusesTheStart_data()
+{
+    QTest::addColumn<bool>("step");
+    QTest::newRow("Scan") << false;
+    QTest::newRow("Step") << true;
+}
+
+// With every channel unticked (On All Clear) a start armed a pass over no
+// channel, threw its readings away and filed a header naming none.
+void TestScanRun::noChannelTickedRefusesTheStart()
+{
+    QFETCH(bool, step);
+    Scanner t;
+    QVERIFY(t.f.sim.instrument.setStates(u"chan101=on,VOLT,10,on,chan103=on,RES,10000,off"_s));
+    scan::readScannerState(t.f.panel, t.c);
+    t.c.table.On_All_Clear_Butt_Click();
+    t.c.Count_TEXT = u"2"_s;
+    t.c.Save_DATA_CHK = true;
+    t.sent();
+    t.f.status.clear();
+
+    const auto start = [&] { step ? scan::STEP_BUTT_Click(t.s) : scan::Scan_BUTT_Click(t.s); };
+    start();
+    QCOMPARE(t.f.status.lines(), QStringList{u"Not started: no channel is ticked; tick the channels to scan."_s});
+    QCOMPARE(t.sent(), QStringList());
+    QVERIFY(t.idle());
+    QVERIFY(QDir(t.dir.filePath(u"SCAN DATA"_s)).isEmpty());
+    QVERIFY(t.messages.messages().isEmpty());
+
+    // One channel ticked, the same start goes, its file heading that channel.
+    t.tickDcv(2);
+    t.f.status.clear();
+    start();
+    QVERIFY(t.f.status.lines().isEmpty());
+    QVERIFY(t.c.runActive());
+    QCOMPARE(fileLines(t.dataFile(1)).value(2), "    CHAN:103 ,                 Now ,\r"_ba);
+    scan::STOP_BUTT_Click(t.s);
+    QVERIFY(t.idle());
 }
 
 // 105 and 106 hold RTD sensors, which the lists offer no channel: read back
