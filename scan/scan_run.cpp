@@ -169,7 +169,7 @@ void startRun(ScanContext &s, RunKind kind)
         return p.status.append(refusal);
     // What goes out is what the boxes show: a pasted "9e9" would go out as
     // 9000000000, and no pass could be counted.
-    if (const QString problem = settingsProblem(c, false); !problem.isEmpty())
+    if (const QString problem = settingsProblem(c, SettingsFor::Start); !problem.isEmpty())
         return p.status.append(u"Not started: %1; correct it."_s.arg(problem));
     // The file comes first: a run that cannot save has not started.
     if (c.Save_DATA_CHK) {

@@ -723,7 +723,12 @@ void TestScanRun::settingThatIsNoWholeNumberRefusesTheStart_data()
     QTest::newRow("Repeat 9e9") << u"Repeat"_s << u"9e9"_s << false << QString();
     QTest::newRow("Repeat 9e9 is not counted in continuous mode") << u"Repeat"_s << u"9e9"_s << true << u""_s;
     QTest::newRow("Count at its largest") << u"Count"_s << u"32767"_s << false << u"rout:coun 32767\\10"_s;
-    QTest::newRow("Scan Delay empty sends 0") << u"Scan Delay"_s << QString() << false << u"rout:del 0\\10"_s;
+    // An empty box went out as 0, which it does not show.
+    QTest::newRow("Count empty") << u"Count"_s << u""_s << false << QString();
+    QTest::newRow("Scan Delay empty") << u"Scan Delay"_s << u""_s << false << QString();
+    QTest::newRow("System Delay empty") << u"System Delay"_s << u""_s << false << QString();
+    QTest::newRow("Repeat empty") << u"Repeat"_s << u""_s << false << QString();
+    QTest::newRow("Repeat empty is not counted in continuous mode") << u"Repeat"_s << u""_s << true << u""_s;
     QTest::newRow("System Delay leading zero") << u"System Delay"_s << u"0020"_s << false << u"trig:del 20\\10"_s;
 }
 
@@ -745,8 +750,9 @@ void TestScanRun::settingThatIsNoWholeNumberRefusesTheStart()
     scan::Scan_BUTT_Click(t.s);
     const QStringList commands = t.sent();
     if (sent.isNull()) {
-        QCOMPARE(t.f.status.lines(), QStringList{u"Not started: %1 shows \"%2\", not a whole number from 0 to "
-                                                 "32767; correct it."_s.arg(box, text)});
+        const QString shown = text.isEmpty() ? u"is empty"_s : u"shows \"%1\""_s.arg(text);
+        QCOMPARE(t.f.status.lines(), QStringList{u"Not started: %1 %2, not a whole number from 0 to 32767; "
+                                                 "correct it."_s.arg(box, shown)});
         QCOMPARE(commands, QStringList());
         QVERIFY(t.idle());
         QVERIFY(!QFileInfo::exists(t.dataFile(1)));
