@@ -23,7 +23,7 @@ bool keepsEdit(QStringView before, QStringView after, int limit)
 QString settingProblem(QStringView label, QStringView text)
 {
     if (text.isEmpty())
-        return {};
+        return QStringLiteral("%1 is empty, not a whole number from 0 to %2").arg(label).arg(kSettingMax);
     bool digits = true;
     for (QChar ch : text)
         digits = digits && ch >= u'0' && ch <= u'9';
@@ -34,7 +34,7 @@ QString settingProblem(QStringView label, QStringView text)
     return QStringLiteral("%1 shows \"%2\", not a whole number from 0 to %3").arg(label, text).arg(kSettingMax);
 }
 
-QString settingsProblem(const ScanControls &c, bool withRepeat)
+QString settingsProblem(const ScanControls &c, SettingsFor use)
 {
     const std::pair<const char16_t *, const QString *> boxes[] = {
         {u"Count", &c.Count_TEXT},
@@ -43,7 +43,9 @@ QString settingsProblem(const ScanControls &c, bool withRepeat)
         {u"Repeat", &c.Repeat_TEXT},
     };
     for (const auto &[label, text] : boxes) {
-        if (text == &c.Repeat_TEXT && !withRepeat && c.Cont_OPT == 1)
+        if (use == SettingsFor::Start && text == &c.Repeat_TEXT && c.Cont_OPT == 1)
+            continue;
+        if (use == SettingsFor::Save && text->isEmpty())
             continue;
         if (QString problem = settingProblem(QStringView(label), *text); !problem.isEmpty())
             return problem;

@@ -49,16 +49,22 @@ bool keepsEdit(QStringView before, QStringView after, int limit);
 inline constexpr int kSettingMax = 32767;
 
 // Why a setting box's text cannot go to the instrument as it stands, in a
-// few words ("Count shows \"9e9\", not a whole number from 0 to 32767"),
-// or empty when it can: empty (sent as 0) or digits up to kSettingMax. A
-// pasted text passes the key filter, and what is sent is the number the
-// text begins with, which would not be the one shown.
+// few words ("Count shows \"9e9\", not a whole number from 0 to 32767",
+// "Count is empty, ..."), or empty when it can: digits up to kSettingMax.
+// A pasted text passes the key filter, and what is sent is the number the
+// text begins with, which would not be the one shown; an empty box would
+// go out as 0.
 QString settingProblem(QStringView label, QStringView text);
 
+// What the setting boxes are checked for: a start sends them (Repeat only
+// in repeat mode), a set-up save writes all four (an empty box is written
+// empty and loads back as 0).
+enum class SettingsFor { Start, Save };
+
 class ScanControls;
-// The first problem of Count, Scan Delay, System Delay, and Repeat where
-// it counts (repeat mode, or `withRepeat`); empty when there is none.
-QString settingsProblem(const ScanControls &c, bool withRepeat);
+// The first problem of Count, Scan Delay, System Delay and Repeat for
+// `use`; empty when there is none.
+QString settingsProblem(const ScanControls &c, SettingsFor use);
 
 // Typed keys the boxes keep (the character of the key; backspace is 8).
 // Text pasted or set from code is not filtered.

@@ -162,11 +162,14 @@ void startRun(ScanContext &s, RunKind kind)
     // 001: while the box waits for its answer the scan waits too.
     if (c.nameBoxWaits() || (c.Save_DATA_CHK && p.state.SCAN_NAME.isEmpty()))
         return p.status.append(QString::fromUtf16(kNameBoxWaits));
+    // A pass over no channel reads nothing, and its file would head none.
+    if (tickedChannels(c).isEmpty())
+        return p.status.append(u"Not started: no channel is ticked; tick the channels to scan."_s);
     if (const QString refusal = channelsWithoutFunction(c); !refusal.isEmpty())
         return p.status.append(refusal);
     // What goes out is what the boxes show: a pasted "9e9" would go out as
     // 9000000000, and no pass could be counted.
-    if (const QString problem = settingsProblem(c, false); !problem.isEmpty())
+    if (const QString problem = settingsProblem(c, SettingsFor::Start); !problem.isEmpty())
         return p.status.append(u"Not started: %1; correct it."_s.arg(problem));
     // The file comes first: a run that cannot save has not started.
     if (c.Save_DATA_CHK) {

@@ -27,11 +27,12 @@ inline constexpr char16_t kNameBoxWaits[] =
 // refuses the scanner window (a measurement run, a link test, the ending)
 // or while "SAVE DATA" is ticked and its name box waits for its answer
 // (the window greys them then: controlsEnabled), while the window itself
-// holds the line, and while a ticked channel has no function (the line
-// names the channels; nothing goes out and no file is begun), and while a
-// setting box holds anything but a whole number from 0 to kSettingMax in
-// digits (Repeat only in repeat mode): what goes out is what the boxes show,
-// and a pass fetches the readings Count shows. A scan data
+// holds the line, while no channel is ticked, while a ticked channel has
+// no function (the line names the channels), and while a setting box is
+// empty or holds anything but a whole number from 0 to kSettingMax in
+// digits (Repeat only in repeat mode): what goes out is what the boxes
+// show, and a pass fetches the readings Count shows. A refused start sends
+// nothing and begins no file. A scan data
 // file that cannot be begun, or a channel set-up that fails, leaves the
 // window idle. A run starts on a quiet line: what the instrument still
 // owes from before (a stopped run's end-of-pass line, the rest of its

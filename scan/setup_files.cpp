@@ -109,7 +109,7 @@ void SSBS_OK_BUTT_Click(ScanContext &s)
 
     // The file keeps whole numbers only: a pasted "9e9" would make a file
     // that no load takes.
-    if (const QString problem = settingsProblem(c, true); !problem.isEmpty())
+    if (const QString problem = settingsProblem(c, SettingsFor::Save); !problem.isEmpty())
         return rt::messageBox(u"Scan box settings were not saved: %1."_s.arg(problem), u"Save error"_s,
                               rt::MessageIcon::Critical);
     const QString path = formats::scanSetupPath(name);

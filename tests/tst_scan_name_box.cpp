@@ -117,6 +117,11 @@ void TestScanNameBox::startGreyedWhileTheNameBoxWaits()
     scan::connectScanTimers(s);
     c.table.fillFunctionLists();
     c.selectRunMode(0);
+    // A start the name does not hold back goes: 101 on DC volts, one pass.
+    c.table.setOn(0, true);
+    c.table.selectFunction(0, 1);  // DCV
+    c.Count_TEXT = c.Repeat_TEXT = u"1"_s;
+    c.Timer_TEXT = c.SYS_DEL_TEXT = u"0"_s;
     for (Box step : steps)
         act(s, step);
     QCOMPARE(scan::controlsEnabled(c).start, start);
@@ -210,6 +215,7 @@ void TestScanNameBox::runsNameBoxWaitsForAScanBegunBesideIt()
     c.Count_TEXT = u"1"_s;
     c.Timer_TEXT = u"0"_s;
     c.SYS_DEL_TEXT = u"0"_s;
+    c.Repeat_TEXT = u"1"_s;
     c.table.setOn(0, true);
     c.table.selectFunction(0, 1);  // DCV
     s.pace = [](float) {};

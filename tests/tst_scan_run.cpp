@@ -119,6 +119,8 @@ private Q_SLOTS:
     void tableSurvivesARunAndAReopening();
     void channelWithoutFunctionRefusesTheStart_data();
     void channelWithoutFunctionRefusesTheStart();
+    void noChannelTickedRefusesTheStart_data();
+    void noChannelTickedRefusesTheStart();
     void settingThatIsNoWholeNumberRefusesTheStart_data();
     void settingThatIsNoWholeNumberRefusesTheStart();
     void rtdChannelKeepsItsSensor();
@@ -661,6 +663,46 @@ void TestScanRun::channelWithoutFunctionRefusesTheStart()
                              : "   1.100000 V,   01.20000 V,05.00000 kOhm,  2013/05/06-14:22:33,\r"_ba);
 }
 
+void TestScanRun::noChannelTickedRefusesTheStart_data()
+{
+    QTest::addColumn<bool>("step");
+    QTest::newRow("Scan") << false;
+    QTest::newRow("Step") << true;
+}
+
+// With every channel unticked (On All Clear) a start armed a pass over no
+// channel, threw its readings away and filed a header naming none.
+void TestScanRun::noChannelTickedRefusesTheStart()
+{
+    QFETCH(bool, step);
+    Scanner t;
+    QVERIFY(t.f.sim.instrument.setStates(u"chan101=on,VOLT,10,on,chan103=on,RES,10000,off"_s));
+    scan::readScannerState(t.f.panel, t.c);
+    t.c.table.On_All_Clear_Butt_Click();
+    t.c.Count_TEXT = u"2"_s;
+    t.c.Save_DATA_CHK = true;
+    t.sent();
+    t.f.status.clear();
+
+    const auto start = [&] { step ? scan::STEP_BUTT_Click(t.s) : scan::Scan_BUTT_Click(t.s); };
+    start();
+    QCOMPARE(t.f.status.lines(), QStringList{u"Not started: no channel is ticked; tick the channels to scan."_s});
+    QCOMPARE(t.sent(), QStringList());
+    QVERIFY(t.idle());
+    QVERIFY(QDir(t.dir.filePath(u"SCAN DATA"_s)).isEmpty());
+    QVERIFY(t.messages.messages().isEmpty());
+
+    // One channel ticked, the same start goes, its file heading that channel.
+    t.tickDcv(2);
+    t.f.status.clear();
+    start();
+    QVERIFY(t.f.status.lines().isEmpty());
+    QVERIFY(t.c.runActive());
+    QCOMPARE(fileLines(t.dataFile(1)).value(2), "    CHAN:103 ,                 Now ,\r"_ba);
+    scan::STOP_BUTT_Click(t.s);
+    QVERIFY(t.idle());
+}
+
 // 105 and 106 hold RTD sensors, which the lists offer no channel: read back
 // they keep their sensor, Scan sends it back as it was, and the readings
 // show in degrees as a thermocouple's do.
@@ -681,7 +723,12 @@ void TestScanRun::settingThatIsNoWholeNumberRefusesTheStart_data()
     QTest::newRow("Repeat 9e9") << u"Repeat"_s << u"9e9"_s << false << QString();
     QTest::newRow("Repeat 9e9 is not counted in continuous mode") << u"Repeat"_s << u"9e9"_s << true << u""_s;
     QTest::newRow("Count at its largest") << u"Count"_s << u"32767"_s << false << u"rout:coun 32767\\10"_s;
-    QTest::newRow("Scan Delay empty sends 0") << u"Scan Delay"_s << QString() << false << u"rout:del 0\\10"_s;
+    // An empty box went out as 0, which it does not show.
+    QTest::newRow("Count empty") << u"Count"_s << u""_s << false << QString();
+    QTest::newRow("Scan Delay empty") << u"Scan Delay"_s << u""_s << false << QString();
+    QTest::newRow("System Delay empty") << u"System Delay"_s << u""_s << false << QString();
+    QTest::newRow("Repeat empty") << u"Repeat"_s << u""_s << false << QString();
+    QTest::newRow("Repeat empty is not counted in continuous mode") << u"Repeat"_s << u""_s << true << u""_s;
     QTest::newRow("System Delay leading zero") << u"System Delay"_s << u"0020"_s << false << u"trig:del 20\\10"_s;
 }
 
@@ -703,8 +750,9 @@ void TestScanRun::settingThatIsNoWholeNumberRefusesTheStart()
     scan::Scan_BUTT_Click(t.s);
     const QStringList commands = t.sent();
     if (sent.isNull()) {
-        QCOMPARE(t.f.status.lines(), QStringList{u"Not started: %1 shows \"%2\", not a whole number from 0 to "
-                                                 "32767; correct it."_s.arg(box, text)});
+        const QString shown = text.isEmpty() ? u"is empty"_s : u"shows \"%1\""_s.arg(text);
+        QCOMPARE(t.f.status.lines(), QStringList{u"Not started: %1 %2, not a whole number from 0 to 32767; "
+                                                 "correct it."_s.arg(box, shown)});
         QCOMPARE(commands, QStringList());
         QVERIFY(t.idle());
         QVERIFY(!QFileInfo::exists(t.dataFile(1)));
