@@ -116,6 +116,7 @@ void TestTriggeredReading::transcript()
     PanelFixture f;
     prepare(f, simState, setup);
     f.state.MODE2 = u"DCV"_s;
+    f.state.MODE2_RANGE = u"AUTO"_s;  // as AUTO_LAB2 says, where it is lit
     f.state.DISPLAY2 = u"kept"_s;
 
     QVERIFY(reading::TRIG_READ_SHOW(f.panel));
