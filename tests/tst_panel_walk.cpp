@@ -497,9 +497,19 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<do
     if (menuOpen(s))
         return;  // the menu's words stay on the displays
     // MAX or MIN lit asks the instrument for its extreme instead of a reading.
-    if (d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::MIN_LAB))
+    // An extreme taken on a wider range than the one fixed since reads as
+    // the overload it is on this one: the digits are not held against it.
+    bool overRange = false;
+    if (d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::MIN_LAB)) {
         sent1 = extreme.value_or(field(in, d.isLit(Lamp::MAX_LAB) ? "max" : "min").toDouble());
-    valueChecks(out, 1, shown1(d), prefixFactor(d, 1), s.DISPLAY1, sent1);
+        const sim::Instrument::Measure &m = in.measure(1);
+        if (!m.autoRange)
+            for (const FullScale &row : kFullScales)
+                if (m.range == row.label && std::fabs(sent1) > row.value * 1.2)
+                    overRange = true;
+    }
+    if (!overRange)
+        valueChecks(out, 1, shown1(d), prefixFactor(d, 1), s.DISPLAY1, sent1);
     // A range lost with a reply is known again once a reading has come.
     const sim::Instrument::Measure &m1 = in.measure(1);
     if ((ranged(m1.function) || m1.function == "Hz" || m1.function == "P") && !m1.autoRange
