@@ -15,6 +15,7 @@
 #include "keys/shift_key.h"
 #include "reading/reply_parser.h"
 #include "support/display_reading.h"
+#include "support/function_marks.h"
 #include "support/panel_values.h"
 
 #include <QtTest>
@@ -69,27 +70,6 @@ QByteArray ask(sim::Instrument &instrument, const char *query)
     return instrument.handle(query).value_or(QByteArray());
 }
 
-// What the panel shows of display 1's function, by the instrument's.
-struct Marks
-{
-    const char *function;
-    QList<Lamp> lamps;
-    std::optional<Symbol> symbol;
-};
-
-const Marks kMarks1[] = {
-    {"DCV",     {Lamp::T_V_LAB1, Lamp::DC_LAB1}, std::nullopt},
-    {"ACV",     {Lamp::T_V_LAB1, Lamp::AC_LAB1}, std::nullopt},
-    {"DCI",     {Lamp::T_A_LAB1, Lamp::DC_LAB1}, std::nullopt},
-    {"ACI",     {Lamp::T_A_LAB1, Lamp::AC_LAB1}, std::nullopt},
-    {"2W",      {Lamp::T_R_LAB1, Lamp::W2_LAB1}, std::nullopt},
-    {"4W",      {Lamp::T_R_LAB1, Lamp::W4_LAB1}, std::nullopt},
-    {"Hz",      {Lamp::T_Hz_LAB1},               std::nullopt},
-    {"P",       {Lamp::T_S_LAB1},                std::nullopt},
-    {"DIODE",   {Lamp::T_V_LAB1},                Symbol::DIODE_IMG},
-    {"CONTINU", {Lamp::T_R_LAB1},                Symbol::CONTINU_IMG},
-};
-
 bool menuOpen(const shell::PanelState &s)
 {
     return s.FILT_SET || s.SENSOR_SET || s.COMP_SET;
@@ -115,7 +95,7 @@ QString disagreement(PanelFixture &f)
         if (d.isLit(Lamp::T_C_LAB1) != celsius || d.isLit(Lamp::T_F_LAB1) == celsius)
             return u"the degree lamps do not say %1"_s.arg(celsius ? u"C" : u"F");
     }
-    for (const Marks &m : kMarks1) {
+    for (const FunctionMarks &m : functionMarks(1)) {
         if (function1 != m.function)
             continue;
         for (Lamp lamp : m.lamps)

@@ -41,6 +41,7 @@
 #include "keys/shift_key.h"
 #include "reading/reply_parser.h"
 #include "support/display_reading.h"
+#include "support/function_marks.h"
 #include "support/panel_values.h"
 
 #include <QtTest>
@@ -204,34 +205,6 @@ struct Disagreement
     QString detail;
 };
 
-struct Marks
-{
-    const char *function;
-    QList<Lamp> lamps;  // lit; the other function lamps of the display dark
-    std::optional<Symbol> symbol;
-};
-const Marks kMarks1[] = {
-    {"DCV",     {Lamp::T_V_LAB1, Lamp::DC_LAB1}, std::nullopt},
-    {"ACV",     {Lamp::T_V_LAB1, Lamp::AC_LAB1}, std::nullopt},
-    {"DCI",     {Lamp::T_A_LAB1, Lamp::DC_LAB1}, std::nullopt},
-    {"ACI",     {Lamp::T_A_LAB1, Lamp::AC_LAB1}, std::nullopt},
-    {"2W",      {Lamp::T_R_LAB1, Lamp::W2_LAB1}, std::nullopt},
-    {"4W",      {Lamp::T_R_LAB1, Lamp::W4_LAB1}, std::nullopt},
-    {"Hz",      {Lamp::T_Hz_LAB1},               std::nullopt},
-    {"P",       {Lamp::T_S_LAB1},                std::nullopt},
-    {"DIODE",   {Lamp::T_V_LAB1},                Symbol::DIODE_IMG},
-    {"CONTINU", {Lamp::T_R_LAB1},                Symbol::CONTINU_IMG},
-};
-const Marks kMarks2[] = {
-    {"DCV", {Lamp::T_V_LAB2, Lamp::DC_LAB2}, std::nullopt},
-    {"ACV", {Lamp::T_V_LAB2, Lamp::AC_LAB2}, std::nullopt},
-    {"DCI", {Lamp::T_A_LAB2, Lamp::DC_LAB2}, std::nullopt},
-    {"ACI", {Lamp::T_A_LAB2, Lamp::AC_LAB2}, std::nullopt},
-    {"2W",  {Lamp::T_R_LAB2, Lamp::W2_LAB2}, std::nullopt},
-    {"4W",  {Lamp::T_R_LAB2, Lamp::W4_LAB2}, std::nullopt},
-    {"Hz",  {Lamp::T_Hz_LAB2},               std::nullopt},
-    {"P",   {Lamp::T_S_LAB2},                std::nullopt},
-};
 // A display's function lamps: units and modes.
 constexpr Lamp kFunctionLamps1[] = {Lamp::T_V_LAB1, Lamp::T_A_LAB1, Lamp::T_R_LAB1, Lamp::T_Hz_LAB1,
                                     Lamp::T_S_LAB1, Lamp::AC_LAB1,  Lamp::DC_LAB1,  Lamp::W2_LAB1,
@@ -300,7 +273,7 @@ std::optional<QString> panelFunction2(const shell::PanelState &s, const display:
     return u"OFF"_s;
 }
 
-void markCheck(QList<Disagreement> &out, const display::DisplayModel &d, const Marks &m, std::span<const Lamp> all,
+void markCheck(QList<Disagreement> &out, const display::DisplayModel &d, const FunctionMarks &m, std::span<const Lamp> all,
                const QString &kind)
 {
     for (Lamp lamp : all) {
@@ -331,7 +304,7 @@ void lampChecks(PanelFixture &f, QList<Disagreement> &out)
         if (d.isLit(Lamp::T_C_LAB1) != celsius || d.isLit(Lamp::T_F_LAB1) == celsius)
             out.append({u"display 1 function"_s, u"the degree lamps do not say %1"_s.arg(celsius ? u"C" : u"F")});
     }
-    for (const Marks &m : kMarks1) {
+    for (const FunctionMarks &m : functionMarks(1)) {
         if (m1.function != m.function)
             continue;
         markCheck(out, d, m, kFunctionLamps1, u"display 1 function"_s);
@@ -368,7 +341,7 @@ void lampChecks(PanelFixture &f, QList<Disagreement> &out)
                                                  *function2, QLatin1StringView(m2.function))});
     // Display 2's own lamps, while it shows its own measurement.
     if (function2 && *function2 == QLatin1StringView(m2.function) && s.MODE2_ON && s.MODE2 == *function2) {
-        for (const Marks &m : kMarks2)
+        for (const FunctionMarks &m : functionMarks(2))
             if (m2.function == m.function)
                 markCheck(out, d, m, kFunctionLamps2, u"display 2 function lamps"_s);
         if (ranged(m2.function) || m2.function == "Hz" || m2.function == "P") {
