@@ -1,16 +1,28 @@
-// The status window's Quit inside a slow key's wait: the whole program on
-// the simulator, its real windows, every reply late, the user's input given
-// to the window as the window system gives it. The Hz/P key's commands hold
-// the line; inside that wait the user does something more, then clicks
-// Quit. Quit acts at once, as the main window's close does: the wait is cut
-// short, the program ends with the instrument handed back last, and nothing
-// the user did before Quit inside the wait comes afterwards - no drag moves
-// a window, no START brings up the name box.
+// The status window's Quit inside waits on the instrument: the whole
+// program on the simulator, its real windows, the user's input given to the
+// window as the window system gives it.
+//
+// - A slow key's wait, every reply late: the Hz/P key's commands hold the
+//   line; inside that wait the user does something more, then clicks Quit.
+//   Quit acts at once, as the main window's close does: the wait is cut
+//   short, the program ends with the instrument handed back last, and
+//   nothing the user did before Quit inside the wait comes afterwards - no
+//   drag moves a window, no START brings up the name box.
+// - A normal run whose readings take long (the filter on): Quit pressed
+//   and released around the wait for a reading, a panel key clicked inside
+//   the wait before it or not. Quit's release asks the end at once, whether
+//   the press came just before the wait or inside it, and the release
+//   inside the wait or after the reading; nothing the wait held is
+//   delivered while Quit is down, and it comes after the release only when
+//   that was no click (released off the button).
 
 #include "core/line_owner.h"
 #include "core/panel.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
+#include "runs/run_control.h"
+#include "shell/front_panel.h"
+#include "shell/speed_check.h"
 #include "support/sim_link.h"
 #include "support/user_input.h"
 #include "windows/front_panel_window.h"
@@ -18,7 +30,9 @@
 #include "windows/status_window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -34,9 +48,32 @@ constexpr int kHzP = 6;
 // What the user does inside the key's wait before Quit.
 enum class Before { DragThePanel, Start };
 
+// A step of the user's, around the run's waits for its readings.
+enum class At {
+    BetweenReadings,   // the run waits for its next interval
+    InTheWait,         // a reading's wait, well under way
+    AfterTheReading,   // the reading of the wait of the step before has come
+};
+enum class Act { PressKey, ReleaseKey, PressQuit, ReleaseQuit, ReleaseOffQuit };
+struct Step
+{
+    At at;
+    Act act;
+};
+using Script = QList<Step>;
+
+// The key clicked inside a wait: DCV, which the run measures already.
+constexpr int kDcv = 1;
+
+// Readings of 0.6 s (slow rate, a filter of 20), one a second.
+constexpr auto kSlowReadings = u"timescale=1,rate=S,filter=1,filtcount=20";
+constexpr auto kInterval = u"1000";
+constexpr int kWellUnderWayMs = 150;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(Script)
 
 class TestQuitInWaits : public QObject
 {
@@ -44,6 +81,8 @@ class TestQuitInWaits : public QObject
 private Q_SLOTS:
     void quitInsideASlowKeysWait_data();
     void quitInsideASlowKeysWait();
+    void quitAroundASlowReading_data();
+    void quitAroundASlowReading();
 };
 
 void TestQuitInWaits::quitInsideASlowKeysWait_data()
@@ -128,6 +167,171 @@ void TestQuitInWaits::quitInsideASlowKeysWait()
     QVERIFY2(!p.status.lines().contains(QString::fromUtf16(shell::kEndingRefusal)),
              qPrintable(p.status.lines().mid(p.status.lines().size() - 3).join(u" | "_s)));
     QVERIFY(QDir(folder.path() + u"/SAVE DATA"_s).entryList(QDir::Files).isEmpty());
+    QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().value(0).text));
+    window.reset();
+    rt::setProgramFolder({});
+}
+
+void TestQuitInWaits::quitAroundASlowReading_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<bool>("keyComes");  // the clicked key acts, after Quit
+    const Script keyClicked = {{At::InTheWait, Act::PressKey}, {At::InTheWait, Act::ReleaseKey}};
+    QTest::newRow("pressed and released inside the wait")
+        << Script{{At::InTheWait, Act::PressQuit}, {At::InTheWait, Act::ReleaseQuit}} << false;
+    QTest::newRow("a key clicked, then Quit pressed and released inside the wait")
+        << keyClicked + Script{{At::InTheWait, Act::PressQuit}, {At::InTheWait, Act::ReleaseQuit}} << false;
+    QTest::newRow("pressed just before the wait, released inside it")
+        << Script{{At::BetweenReadings, Act::PressQuit}, {At::InTheWait, Act::ReleaseQuit}} << false;
+    QTest::newRow("pressed before the wait, released after its reading")
+        << Script{{At::BetweenReadings, Act::PressQuit}, {At::AfterTheReading, Act::ReleaseQuit}} << false;
+    QTest::newRow("pressed inside the wait, released after the reading")
+        << Script{{At::InTheWait, Act::PressQuit}, {At::AfterTheReading, Act::ReleaseQuit}} << false;
+    QTest::newRow("a key clicked, Quit pressed inside the wait, released after the reading")
+        << keyClicked + Script{{At::InTheWait, Act::PressQuit}, {At::AfterTheReading, Act::ReleaseQuit}} << false;
+    QTest::newRow("a key clicked, Quit pressed inside the wait, released off it after the reading")
+        << keyClicked
+               + Script{{At::InTheWait, Act::PressQuit},
+                        {At::AfterTheReading, Act::ReleaseOffQuit},
+                        {At::BetweenReadings, Act::PressQuit},
+                        {At::BetweenReadings, Act::ReleaseQuit}}
+        << true;
+}
+
+void TestQuitInWaits::quitAroundASlowReading()
+{
+    QFETCH(Script, script);
+    QFETCH(bool, keyComes);
+    QTemporaryDir folder;
+    rt::setProgramFolder(folder.path());
+    SimLink sim;
+    rt::MessageRecorder messages;
+    auto window = std::make_unique<shell::MDImain>(sim.link, folder.path());
+    Panel &p = window->panel();
+    p.timers.Timer1.setEnabled(false);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(sim.open());
+    QVERIFY(sim.instrument.setStates(QString::fromUtf16(kSlowReadings)));
+    // The panel as an identification leaves it, the filter and the slow
+    // rate lit.
+    p.display.setAllLit(false);
+    for (const display::Lamp lamp : {display::Lamp::S_LAB, display::Lamp::FILT_LAB, display::Lamp::DC_LAB1,
+                                     display::Lamp::AUTO_LAB1})
+        p.display.setLit(lamp, true);
+    p.state.REMOTE_OK = true;
+    p.state.MODE1 = u"DCV"_s;
+    p.state.MODE1_RANGE = u"AUTO"_s;
+    p.controls.CHK_COM_TF.enabled = false;
+    p.controls.Speed_TIME.text = QString::fromUtf16(kInterval);
+    shell::Speed_TIME_Click(p);
+    p.controls.CONT_TIME_LIST.text = u"Continuous"_s;
+    shell::CONT_TIME_LIST_Click(p);
+    p.controls.touch();
+
+    shell::SHOW_Form *front = window->showForm();
+    shell::QUIT_Form *statusWindow = window->quitForm();
+    QPushButton *quit = statusWindow->Quit_BUTT;
+    const QPoint dcv = twipsCentre(shell::SHOW_Form::keyRect(kDcv));
+    const QPoint start = twipsCentre(shell::SHOW_Form::startKeyRect());
+
+    // When the key is drawn down, and whether Quit was down then.
+    bool quitDown = false;
+    bool keyDrawnDown = false;
+    int keyDowns = 0;
+    int keyDownsWhileQuitDown = 0;
+    QObject::connect(&p.controls, &shell::PanelControls::changed, window.get(), [&] {
+        const bool down = p.controls.BUTT1_IMG[kDcv] == shell::keyPicture(kDcv, true);
+        if (down && !keyDrawnDown) {
+            ++keyDowns;
+            keyDownsWhileQuitDown += quitDown ? 1 : 0;
+        }
+        keyDrawnDown = down;
+    });
+    QObject::connect(&window->run().events, &runs::RunEvents::nameBoxOpened, window.get(), [&] {
+        QTimer::singleShot(0, window.get(), [&] { QTest::mouseClick(front->INPU_NAME_OK, Qt::LeftButton); });
+    });
+
+    // The user's script, a step as soon as its moment has come; asked every
+    // 5 ms, inside the waits too.
+    qsizetype next = 0;
+    int readingsAtLastStep = 0;
+    QElapsedTimer waiting;
+    QStringList askedAtRelease;  // per release of Quit: whether it asked the end at once
+    bool acting = false;
+    const auto momentCame = [&](At at) {
+        const bool readingsWait = p.state.runPhase == shell::RunPhase::NormalLoop && sim.link.isWaiting();
+        if (!readingsWait)
+            waiting.invalidate();
+        else if (!waiting.isValid())
+            waiting.start();
+        if (p.state.runPhase != shell::RunPhase::NormalLoop || p.state.RECORD_COUNT < 1)
+            return false;
+        switch (at) {
+        case At::BetweenReadings:
+            return !sim.link.isWaiting();
+        case At::InTheWait:
+            return readingsWait && waiting.elapsed() >= kWellUnderWayMs;
+        case At::AfterTheReading:
+            return !sim.link.isWaiting() && p.state.RECORD_COUNT > readingsAtLastStep;
+        }
+        return false;
+    };
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (acting)
+            return;
+        acting = true;
+        while (next < script.size() && momentCame(script[next].at)) {
+            switch (script[next].act) {
+            case Act::PressKey:
+                User::press(front, dcv);
+                break;
+            case Act::ReleaseKey:
+                User::release(front, dcv);
+                break;
+            case Act::PressQuit:
+                User::press(quit);
+                quitDown = true;
+                break;
+            case Act::ReleaseQuit:
+            case Act::ReleaseOffQuit:
+                quitDown = false;
+                if (script[next].act == Act::ReleaseQuit)
+                    User::release(quit);
+                else
+                    User::release(statusWindow->Text1);
+                askedAtRelease << (p.owner.endingAsked() ? u"asked"_s : u"not asked"_s);
+                break;
+            }
+            readingsAtLastStep = p.state.RECORD_COUNT;
+            ++next;
+        }
+        acting = false;
+    });
+    user.start(5);
+    // A run that Quit did not end goes on inside the events: the main
+    // window's close ends it, for the checks below to say what went wrong.
+    QTimer::singleShot(15000, window.get(), [&] { window->close(); });
+    User::press(front, start);
+    User::release(front, start);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
+    user.stop();
+    QCOMPARE(next, script.size());
+
+    QStringList expected;
+    for (const Step &step : std::as_const(script))
+        if (step.act == Act::ReleaseQuit || step.act == Act::ReleaseOffQuit)
+            expected << (step.act == Act::ReleaseQuit ? u"asked"_s : u"not asked"_s);
+    QCOMPARE(askedAtRelease, expected);
+    QCOMPARE(keyDownsWhileQuitDown, 0);
+    QCOMPARE(keyDowns, keyComes ? 1 : 0);
+    const QStringList wire = sim.wire();
+    QVERIFY2(!wire.isEmpty() && wire.last() == u"SYST:LOC"_s, qPrintable(wire.join(u" | "_s)));
+    QCOMPARE(wire.count(u"SYST:LOC"_s), 1);
+    QVERIFY2(!p.status.lines().contains(QString::fromUtf16(shell::kEndingRefusal)),
+             qPrintable(p.status.lines().mid(p.status.lines().size() - 3).join(u" | "_s)));
     QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().value(0).text));
     window.reset();
     rt::setProgramFolder({});

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace windows {
@@ -189,7 +190,8 @@ public:
     {
         m_mainWindow = mainWindow;
         m_quit = quit;
-        m_passingButtons = {};
+        m_quitButtons = {};
+        m_quitReleased = {};
         m_dropping = false;
     }
     // The program ends: what is held goes, and what the waits still to come
@@ -212,13 +214,15 @@ protected:
             dropHeldUnder(watched);
             return false;
         }
-        if (heldForTheWindowSystem(watched, event))
+        const bool quitting = watched->isWindowType() && followQuit(watched, event);
+        if (heldForTheWindowSystem(watched, event, quitting))
             return true;
         if (!isUserInput(type))
             return false;
         if (restOfARefusedGesture(event))
             return true;
-        // Input a wait held goes first.
+        // Input a wait held goes first, but not while Quit is down (see
+        // followQuit).
         if (!m_link.isWaiting() && !m_held.empty() && m_delivering == 0)
             deliverHeld();
         if (watched->isWindowType() && keptBack(watched, event))
@@ -298,7 +302,7 @@ private:
     // makes of a key stroke at once (a shortcut, an input method's text) is
     // held at the object it goes to. Once the program ends nothing is held:
     // it is dropped as it comes. A press keeps the control it was made on.
-    bool heldForTheWindowSystem(QObject *watched, const QEvent *event)
+    bool heldForTheWindowSystem(QObject *watched, const QEvent *event, bool quitting)
     {
         if (!m_mainWindow || !m_link.isWaiting())
             return false;
@@ -310,7 +314,7 @@ private:
             return false;
         } else if (!watched->isWindowType() && type != QEvent::Shortcut && type != QEvent::InputMethod) {
             return false;
-        } else if (watched->isWindowType() && toQuit(watched, event)) {
+        } else if (quitting) {
             return false;
         }
         if (m_dropping)
@@ -329,29 +333,46 @@ private:
     }
 
     // The status window's Quit means what the main window's close means, and
-    // acts inside the wait as the close does: a click on it, press, moves and
-    // release, reaches it at once. Whatever the user did before it and held
-    // here is dropped by the ending it asks.
-    bool toQuit(QObject *window, const QEvent *event)
+    // acts inside every wait as the close does: a click on it, press, moves
+    // and release, reaches it at once, also when the press came just before
+    // the wait. Whatever the user did before it and a wait held is dropped
+    // by the ending it asks, and until then none of it is delivered: a held
+    // press would take the mouse from Quit (its release would then click
+    // nothing) and the focus with it. Quit is down from its press until its
+    // release has reached the button (the window hands it on after this);
+    // released off the button, no click, what is held goes after that.
+    // Follows the buttons down on Quit, in a wait or out, and says whether
+    // `event` at `window` is part of a click on it.
+    bool followQuit(QObject *window, const QEvent *event)
     {
         const QEvent::Type type = event->type();
         if (!isMousePress(type) && !isMouseRelease(type) && !isMouseMove(type))
             return false;
         const auto *mouse = static_cast<const QMouseEvent *>(event);
         if (isMousePress(type)) {
-            m_passingButtons &= ~mouse->button();
-            if (!m_quit || controlUnder(window, mouse->position()) != m_quit)
-                return false;
-            m_passingButtons |= mouse->button();
-            return true;
+            // A press of a button whose release never came here starts anew.
+            m_quitButtons &= ~mouse->button();
+            m_quitReleased &= ~mouse->button();
+            const bool onQuit = m_quit && controlUnder(window, mouse->position()) == m_quit;
+            if (onQuit)
+                m_quitButtons |= mouse->button();
+            return onQuit;
         }
         if (isMouseRelease(type)) {
-            if (!(m_passingButtons & mouse->button()))
+            if (!(m_quitButtons & mouse->button()))
                 return false;
-            m_passingButtons &= ~mouse->button();
+            m_quitReleased |= mouse->button();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_quitButtons &= ~std::exchange(m_quitReleased, {});
+                    if (!m_quitButtons && !m_held.empty())
+                        postDelivery();
+                },
+                Qt::QueuedConnection);
             return true;
         }
-        return mouse->buttons() != Qt::NoButton && (mouse->buttons() & ~m_passingButtons) == Qt::NoButton;
+        return mouse->buttons() != Qt::NoButton && (mouse->buttons() & ~m_quitButtons) == Qt::NoButton;
     }
 
     // A press on a control that refuses it for the moment, and its release,
@@ -611,6 +632,8 @@ private:
                 postDelivery();
                 break;
             }
+            if (m_quitButtons)
+                break;  // until Quit is up again, see followQuit
             const Held &front = m_held.front();
             if (!front.asTheWindowSystem && blockedByModalBox(front.target)) {
                 m_retry.start();
@@ -706,7 +729,8 @@ private:
     std::vector<WaitInput> m_rules;  // innermost last
     QPointer<const QWidget> m_mainWindow;  // whose close acts inside every wait
     QPointer<const QObject> m_quit;  // the control that acts as the close does
-    Qt::MouseButtons m_passingButtons;  // down on it inside a wait
+    Qt::MouseButtons m_quitButtons;  // down on it, pressed in a wait or out
+    Qt::MouseButtons m_quitReleased;  // of those, released; up once handed on
     Qt::MouseButtons m_droppedButtons;  // of held presses dropped as delivered
     bool m_dropping = false;  // the program ends: nothing more is held
     std::function<bool(const QObject *, QPoint)> m_keepBack;

@@ -69,19 +69,22 @@ private:
 // For the main window's whole life: every wait on the instrument runs every
 // event, so that the window manager's close of the main window (its title
 // bar's close, alt+F4) and a click on `quit` (the status window's Quit,
-// which means the same) are heard inside the wait, and the ending they ask
-// cuts the wait short. Input no InputDuringWaits judges - a press, a key, a
-// turn of the wheel, a shortcut, a context menu - and the close of any other
-// window are held, as the window system holds them in such a wait: they
-// reach their windows once the wait is over, in the order they came, and
-// not at all when a modal box has come up over their window meanwhile - a
-// box that held input before them opened as it was delivered too, so a
-// click made before the box never acts after it. A held press reaches the
-// control it was made on, where it stood then, or nothing: when something
-// else lies under its place by then (a window a held drag moved, a control
-// moved or hidden), the press, its moves and its release are dropped. A
-// drag of a window's title bar goes by the same rule. Nothing the user does
-// but the main window's close and Quit acts inside such a wait.
+// which means the same; pressed inside the wait or before it) are heard
+// inside the wait, and the ending they ask cuts the wait short. While Quit
+// is held down nothing held is delivered: the end it asks drops it, and a
+// release off the button lets it go after that release. Input no
+// InputDuringWaits judges - a press, a key, a turn of the wheel, a shortcut,
+// a context menu - and the close of any other window are held, as the window
+// system holds them in such a wait: they reach their windows once the wait
+// is over, in the order they came, and not at all when a modal box has come
+// up over their window meanwhile - a box that held input before them opened
+// as it was delivered too, so a click made before the box never acts after
+// it. A held press reaches the control it was made on, where it stood then,
+// or nothing: when something else lies under its place by then (a window a
+// held drag moved, a control moved or hidden), the press, its moves and its
+// release are dropped. A drag of a window's title bar goes by the same rule.
+// Nothing the user does but the main window's close and Quit acts inside
+// such a wait.
 class CloseHeardInWaits
 {
 public:
