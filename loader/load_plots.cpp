@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -258,21 +259,52 @@ struct FunctionValues
 // most this many rows, and so at most this many functions.
 constexpr int kMostSliceRows = 1 << 16;
 
+// The helper threads that convert the rows take nothing from the heap (a
+// thread that does keeps memory of its own after the plot): a function's
+// name is held in place, the instrument's names being short, and a slice
+// has room for a few functions in place.
+using FunctionText = QVarLengthArray<char16_t, 16>;
+constexpr int kFewFunctions = 8;
+
+QStringView viewOf(const FunctionText &text)
+{
+    return QStringView(text.data(), text.size());
+}
+
+// A function a slice's readings were in, as FunctionKey names it, and the
+// values of those readings.
+struct SliceFunction
+{
+    FunctionText function;
+    FunctionText mode1;
+    bool followsMode1 = false;
+    DisplayValues values;
+
+    bool holds(QStringView rowFunction, QStringView rowMode1) const
+    {
+        return rowFunction == viewOf(function) && (!followsMode1 || rowMode1 == viewOf(mode1));
+    }
+    bool is(const FunctionKey &key) const
+    {
+        return key.followsMode1 == followsMode1 && key.holds(viewOf(function), viewOf(mode1));
+    }
+    FunctionKey key() const { return {viewOf(function).toString(), viewOf(mode1).toString(), followsMode1}; }
+};
+
 // One display's readings over one slice of rows: the functions met, each
 // once and in the order met, the function of each row where the slice
 // changes function, and which function the first value plotted was in. A
 // file whose function changes on every record has a stretch a record, but
-// only as many functions as the instrument has: each function's name is
-// made once a slice, and a slice that changes function keeps two bytes a
-// row.
+// only as many functions as the instrument has, each named once a slice.
 struct DisplaySlice
 {
     int firstRow = 0;
     int rows = 0;
-    std::vector<FunctionValues> functions;
-    // Each row's place in `functions`, from `firstRow` on; empty while the
-    // slice is in one function.
-    std::vector<quint16> rowFunctions;
+    QVarLengthArray<SliceFunction, kFewFunctions> functions;
+    // Room for each row's place in `functions`, from `firstRow` on; written
+    // only once the slice changes function.
+    quint16 *rowFunctions = nullptr;
+    bool changes = false;
     int current = 0;       // the place of the last row's function
     int firstValued = -1;  // -1: no value plotted
 
@@ -280,38 +312,48 @@ struct DisplaySlice
     // `function` (display 1's function is `mode1`).
     double take(int display, int row, QStringView function, QStringView mode1, QStringView text)
     {
-        if (functions.empty() || !functions[std::size_t(current)].key.holds(function, mode1)) {
+        if (functions.empty() || !functions[current].holds(function, mode1)) {
             current = placeOf(display, function, mode1);
-            if (rowFunctions.empty() && current != 0) {
+            if (!changes && current != 0) {
                 // The slice's first change: the rows before it were all in its first function.
-                rowFunctions.reserve(std::size_t(rows));
-                rowFunctions.assign(std::size_t(row - firstRow), 0);
+                std::fill_n(rowFunctions, row - firstRow, quint16(0));
+                changes = true;
             }
         }
-        if (!rowFunctions.empty())
-            rowFunctions.push_back(quint16(current));
-        const double value = functions[std::size_t(current)].values.take(row, text);
+        if (changes)
+            rowFunctions[row - firstRow] = quint16(current);
+        const double value = functions[current].values.take(row, text);
         if (firstValued < 0 && !std::isnan(value))
             firstValued = current;
         return value;
     }
     // The place of the function of the slice's `i`th row.
-    int functionOf(int i) const { return rowFunctions.empty() ? 0 : rowFunctions[std::size_t(i)]; }
+    int functionOf(int i) const { return changes ? rowFunctions[i] : 0; }
 
     int placeOf(int display, QStringView function, QStringView mode1)
     {
         const auto met = std::find_if(functions.cbegin(), functions.cend(),
-                                      [&](const FunctionValues &f) { return f.key.holds(function, mode1); });
+                                      [&](const SliceFunction &f) { return f.holds(function, mode1); });
         if (met != functions.cend())
             return int(met - functions.cbegin());
-        FunctionKey key{function.toString(), {}, unitFollowsMode1(display, function)};
-        if (key.followsMode1)
-            key.mode1 = mode1.toString();
-        functions.push_back({std::move(key), {}});
+        SliceFunction &added = functions.emplace_back();
+        added.function.append(function.utf16(), function.size());
+        added.followsMode1 = unitFollowsMode1(display, function);
+        if (added.followsMode1)
+            added.mode1.append(mode1.utf16(), mode1.size());
         return int(functions.size() - 1);
     }
 };
 using SliceDisplays = std::array<DisplaySlice, 2>;
+
+// What the slices of a plot found, in row order, and the room for their
+// rows' functions (only the rows of slices that change function are
+// written, and so only those take memory).
+struct ConvertedRows
+{
+    std::vector<SliceDisplays> slices;
+    std::array<std::unique_ptr<quint16[]>, 2> rowFunctions;
+};
 
 // Both displays' values of the input's rows, written from `y1[0]` and
 // `y2[0]` on, and each row's point number from `x[0]` on when `x` is given.
@@ -323,18 +365,14 @@ struct RowValues
     double *y2;
 };
 
-// One slice of the rows, `from` to `to`.
-SliceDisplays convertSlice(const RowValues &rows, int from, int to)
+// One slice of the rows, its displays' first row and row count set.
+void convertSlice(const RowValues &rows, SliceDisplays &displays)
 {
-    SliceDisplays displays;
-    for (DisplaySlice &display : displays) {
-        display.firstRow = from;
-        display.rows = to - from + 1;
-    }
     formats::FieldBuffer buffer;
     formats::FieldBuffer mode1Buffer;
     formats::FieldBuffer mode2Buffer;
-    for (int row = from; row <= to; ++row) {
+    const int from = displays[0].firstRow;
+    for (int row = from; row < from + displays[0].rows; ++row) {
         const std::size_t i = std::size_t(row - rows.in.firstRow);
         if (rows.x)
             rows.x[i] = rt::leadingNumber(rows.in.cell(row, Column::Point, buffer));
@@ -343,21 +381,30 @@ SliceDisplays convertSlice(const RowValues &rows, int from, int to)
         rows.y1[i] = displays[0].take(1, row, mode1, mode1, rows.in.cell(row, Column::Display1, buffer));
         rows.y2[i] = displays[1].take(2, row, mode2, mode1, rows.in.cell(row, Column::Display2, buffer));
     }
-    return displays;
 }
 
 // Converts the rows a slice at a time. The slices are shared out between
 // the plot's thread and helper threads, which only read the records and
 // write each its own slices' values; the plot's thread reports after each
-// of its slices. Returns the slices in row order, or nothing when the plot
-// was cancelled.
-std::optional<std::vector<SliceDisplays>> convertRows(const PlotPace &pace, const RowValues &rows)
+// of its slices. Returns nothing when the plot was cancelled.
+std::optional<ConvertedRows> convertRows(const PlotPace &pace, const RowValues &rows)
 {
     const PlotInput &in = rows.in;
     const int sliceRows = std::clamp(in.slice, 1, kMostSliceRows);
     const int count = in.rows();
     const int slices = (count + sliceRows - 1) / sliceRows;
-    std::vector<SliceDisplays> sliceValues(std::size_t(std::max(slices, 0)));
+    ConvertedRows converted;
+    converted.slices.resize(std::size_t(std::max(slices, 0)));
+    for (std::unique_ptr<quint16[]> &room : converted.rowFunctions)
+        room = std::make_unique_for_overwrite<quint16[]>(std::size_t(std::max(count, 0)));
+    for (int slice = 0; slice < slices; ++slice) {
+        for (std::size_t d = 0; d < 2; ++d) {
+            DisplaySlice &display = converted.slices[std::size_t(slice)][d];
+            display.firstRow = in.firstRow + slice * sliceRows;
+            display.rows = std::min(sliceRows, in.lastRow - display.firstRow + 1);
+            display.rowFunctions = converted.rowFunctions[d].get() + std::size_t(slice) * std::size_t(sliceRows);
+        }
+    }
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
@@ -369,8 +416,7 @@ std::optional<std::vector<SliceDisplays>> convertRows(const PlotPace &pace, cons
         if (slice >= slices)
             return false;
         try {
-            const int from = in.firstRow + slice * sliceRows;
-            sliceValues[std::size_t(slice)] = convertSlice(rows, from, std::min(from + sliceRows - 1, in.lastRow));
+            convertSlice(rows, converted.slices[std::size_t(slice)]);
         } catch (...) {
             const std::lock_guard lock(failureLock);
             failure = std::current_exception();
@@ -403,7 +449,7 @@ std::optional<std::vector<SliceDisplays>> convertRows(const PlotPace &pace, cons
         std::rethrow_exception(failure);
     if (pace.cancelled())
         return std::nullopt;
-    return sliceValues;
+    return converted;
 }
 
 // What one graph draws: the readings of one function, the first that
@@ -429,11 +475,11 @@ Drawn chooseDrawn(const std::vector<SliceDisplays> &slices, std::size_t d, doubl
     int unplottedRow = 0;
     for (std::size_t s = 0; s < slices.size(); ++s) {
         const DisplaySlice &slice = slices[s][d];
-        for (const FunctionValues &function : slice.functions) {
+        for (const SliceFunction &function : slice.functions) {
             auto met = std::find_if(all.begin(), all.end(),
-                                    [&](const FunctionValues &f) { return f.key == function.key; });
+                                    [&](const FunctionValues &f) { return function.is(f.key); });
             if (met == all.end()) {
-                all.push_back({function.key, {}});
+                all.push_back({function.key(), {}});
                 met = all.end() - 1;
             }
             met->values.join(function.values);
@@ -470,7 +516,7 @@ Drawn chooseDrawn(const std::vector<SliceDisplays> &slices, std::size_t d, doubl
     int from = 0;       // its first row
     for (std::size_t s = 0; s < slices.size(); ++s) {
         const DisplaySlice &slice = slices[s][d];
-        if (slice.rowFunctions.empty() && places[s][0] == drawnAt) {
+        if (!slice.changes && places[s][0] == drawnAt) {
             function = drawnAt;
             continue;  // drawn whole
         }
@@ -573,13 +619,13 @@ PlotResult makePlot(const PlotInput &in, const PlotPace &pace)
         for (qsizetype i = 0; i < rows; ++i)
             x[i + 1] = in.start + double(i) * in.step;
     }
-    std::optional<std::vector<SliceDisplays>> slices =
+    std::optional<ConvertedRows> converted =
         convertRows(pace, {in, whole ? x.data() + 1 : nullptr, y1.data() + 1, y2.data() + 1});
-    if (!slices || pace.cancelledAt(1))
+    if (!converted || pace.cancelledAt(1))
         return out;
-    const Drawn drawn1 = chooseDrawn(*slices, 0, y1.data() + 1, in.firstRow);
-    const Drawn drawn2 = chooseDrawn(*slices, 1, y2.data() + 1, in.firstRow);
-    slices.reset();  // before the graphs' points are made
+    const Drawn drawn1 = chooseDrawn(converted->slices, 0, y1.data() + 1, in.firstRow);
+    const Drawn drawn2 = chooseDrawn(converted->slices, 1, y2.data() + 1, in.firstRow);
+    converted.reset();  // before the graphs' points are made
     if (!whole)
         y1[0] = y1[1];
 
