@@ -365,14 +365,22 @@ struct RowValues
     double *y2;
 };
 
-// One slice of the rows, its displays' first row and row count set.
-void convertSlice(const RowValues &rows, SliceDisplays &displays)
+// One slice of the rows, `from` to `to`; where a display changes function,
+// its rows' functions are written from `room[d]` on. The slice is worked on
+// here, in this thread's own memory, and handed over whole: the slices of
+// other threads lie beside it.
+SliceDisplays convertSlice(const RowValues &rows, int from, int to, const std::array<quint16 *, 2> &room)
 {
+    SliceDisplays displays;
+    for (std::size_t d = 0; d < 2; ++d) {
+        displays[d].firstRow = from;
+        displays[d].rows = to - from + 1;
+        displays[d].rowFunctions = room[d];
+    }
     formats::FieldBuffer buffer;
     formats::FieldBuffer mode1Buffer;
     formats::FieldBuffer mode2Buffer;
-    const int from = displays[0].firstRow;
-    for (int row = from; row < from + displays[0].rows; ++row) {
+    for (int row = from; row <= to; ++row) {
         const std::size_t i = std::size_t(row - rows.in.firstRow);
         if (rows.x)
             rows.x[i] = rt::leadingNumber(rows.in.cell(row, Column::Point, buffer));
@@ -381,6 +389,7 @@ void convertSlice(const RowValues &rows, SliceDisplays &displays)
         rows.y1[i] = displays[0].take(1, row, mode1, mode1, rows.in.cell(row, Column::Display1, buffer));
         rows.y2[i] = displays[1].take(2, row, mode2, mode1, rows.in.cell(row, Column::Display2, buffer));
     }
+    return displays;
 }
 
 // Converts the rows a slice at a time. The slices are shared out between
@@ -395,15 +404,10 @@ std::optional<ConvertedRows> convertRows(const PlotPace &pace, const RowValues &
     const int slices = (count + sliceRows - 1) / sliceRows;
     ConvertedRows converted;
     converted.slices.resize(std::size_t(std::max(slices, 0)));
-    for (std::unique_ptr<quint16[]> &room : converted.rowFunctions)
+    for (std::unique_ptr<quint16[]> &room : converted.rowFunctions) {
+        // Fresh pages, as the values' lists are: in huge pages where the system has them.
         room = std::make_unique_for_overwrite<quint16[]>(std::size_t(std::max(count, 0)));
-    for (int slice = 0; slice < slices; ++slice) {
-        for (std::size_t d = 0; d < 2; ++d) {
-            DisplaySlice &display = converted.slices[std::size_t(slice)][d];
-            display.firstRow = in.firstRow + slice * sliceRows;
-            display.rows = std::min(sliceRows, in.lastRow - display.firstRow + 1);
-            display.rowFunctions = converted.rowFunctions[d].get() + std::size_t(slice) * std::size_t(sliceRows);
-        }
+        rt::adviseHugePages(room.get(), qsizetype(std::max(count, 0)) * qsizetype(sizeof(quint16)));
     }
     std::atomic<int> next{0};
     std::atomic<int> done{0};
@@ -416,7 +420,11 @@ std::optional<ConvertedRows> convertRows(const PlotPace &pace, const RowValues &
         if (slice >= slices)
             return false;
         try {
-            convertSlice(rows, converted.slices[std::size_t(slice)]);
+            const int from = in.firstRow + slice * sliceRows;
+            const std::size_t first = std::size_t(from - in.firstRow);
+            converted.slices[std::size_t(slice)] =
+                convertSlice(rows, from, std::min(from + sliceRows - 1, in.lastRow),
+                             {converted.rowFunctions[0].get() + first, converted.rowFunctions[1].get() + first});
         } catch (...) {
             const std::lock_guard lock(failureLock);
             failure = std::current_exception();
