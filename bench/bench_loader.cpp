@@ -19,6 +19,7 @@
 //   cmake --build build --target bench_loader
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=openListPlot/1000000
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=openListPlotFewChanges/1000000
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=oversized
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=plotWholeDay
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_loader --benchmark_filter=runTickBesidePlot
@@ -54,6 +55,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -86,15 +88,38 @@ const std::array<QString, 4> kMode1{u"DCV"_s, u"DCV"_s, u"2W"_s, u"DCV"_s};
 const std::array<QString, 4> kDisplay2{u"59.999_Hz"_s, u"0.123456_V"_s, u"\u3000"_s, u"-10.5_mV"_s};
 const std::array<QString, 4> kMode2{u"Hz"_s, u"ACV"_s, u"2W"_s, u"DCV"_s};
 
-// One file per size for the whole program, written once.
-const QString &generatedFile(qint64 records)
+// A run on DC volts as the user works the keys now and then: five
+// changes of function over the whole file, each stretch alike in length.
+// Display 2 is off at first, then measures.
+struct Stretch
+{
+    QString mode1;
+    std::array<QString, 2> display1;  // by turns
+    QString mode2;
+    QString display2;
+};
+const std::array<Stretch, 6> kFewChanges{{
+    {u"DCV"_s, {u"01.20000_V"_s, u"01.20004_V"_s}, {}, {}},
+    {u"2W"_s, {u"10.0001_kOhm"_s, u"10.0003_kOhm"_s}, {}, {}},
+    {u"DCV"_s, {u"01.19998_V"_s, u"01.20001_V"_s}, u"Hz"_s, u"59.999_Hz"_s},
+    {u"ACV"_s, {u"0.123456_V"_s, u"0.123460_V"_s}, u"Hz"_s, u"60.001_Hz"_s},
+    {u"DCV"_s, {u"01.20002_V"_s, u"01.19999_V"_s}, u"ACV"_s, u"0.011_V"_s},
+    {u"DCV"_s, {u"-0.567812_V"_s, u"-0.567815_V"_s}, u"Hz"_s, u"60.000_Hz"_s},
+}};
+
+// How the generated files change function: on every record (the most
+// work there is for a plot), or a few times a file.
+enum class Changes { EveryRecord, Few };
+
+// One file per size and kind for the whole program, written once.
+const QString &generatedFile(qint64 records, Changes changes = Changes::EveryRecord)
 {
     static QTemporaryDir folder;
-    static std::map<qint64, QString> files;
-    auto [it, added] = files.try_emplace(records);
+    static std::map<std::pair<qint64, Changes>, QString> files;
+    auto [it, added] = files.try_emplace({records, changes});
     if (!added)
         return it->second;
-    it->second = folder.filePath(u"bench-%1.txt"_s.arg(records));
+    it->second = folder.filePath(u"bench-%1-%2.txt"_s.arg(records).arg(int(changes)));
     QFile file(it->second);
     if (!file.open(QIODevice::WriteOnly))
         return it->second;
@@ -102,9 +127,16 @@ const QString &generatedFile(qint64 records)
     QByteArray block;
     for (qint64 i = 1; i <= records; ++i) {
         const std::size_t k = std::size_t(i % 4);
-        block += formats::recordLine({qint32(i), formats::elapsedText(i), kStart.addSecs(i), kMode1[k],
-                                      kDisplay1[k], kMode2[k], kDisplay2[k]})
-                     .toUtf8();
+        formats::RecordFields fields{qint32(i), formats::elapsedText(i), kStart.addSecs(i), kMode1[k],
+                                     kDisplay1[k], kMode2[k], kDisplay2[k]};
+        if (changes == Changes::Few) {
+            const Stretch &stretch = kFewChanges[std::size_t((i - 1) * qint64(kFewChanges.size()) / records)];
+            fields.MODE1 = stretch.mode1;
+            fields.DISPLAY1 = stretch.display1[std::size_t(i % 2)];
+            fields.MODE2 = stretch.mode2;
+            fields.DISPLAY2 = stretch.display2;
+        }
+        block += formats::recordLine(fields).toUtf8();
         if (block.size() > (1 << 20)) {
             file.write(block);
             block.clear();
@@ -182,10 +214,10 @@ std::unique_ptr<loader::Form_LD> loadedWindow(qint64 records)
 
 // "Open File", "Plot Graph" and both graphs and the table drawn, on a fresh
 // window each time.
-void openListPlot(benchmark::State &run)
+void openListPlotOf(benchmark::State &run, Changes changes)
 {
     const qint64 records = run.range(0);
-    const QString path = generatedFile(records);
+    const QString path = generatedFile(records, changes);
     const double fileBytes = double(QFileInfo(path).size());
     rt::MessageRecorder messages;
     rt::setOpenFileHandler([&](const QString &, const QString &, const QString &) { return path; });
@@ -224,8 +256,21 @@ void openListPlot(benchmark::State &run)
     run.counters["times_baseline"] = loadSeconds / baselineSeconds;
     run.SetItemsProcessed(run.iterations() * records);
 }
+// A file whose function changes on every record: each plot's most work.
+void openListPlot(benchmark::State &run)
+{
+    openListPlotOf(run, Changes::EveryRecord);
+}
 BENCHMARK(openListPlot)->Arg(18000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(openListPlot)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A run on DC volts with five changes of function, as a user makes them.
+void openListPlotFewChanges(benchmark::State &run)
+{
+    openListPlotOf(run, Changes::Few);
+}
+BENCHMARK(openListPlotFewChanges)->Arg(18000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(openListPlotFewChanges)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // "Plot Graph" on a day's run at 60 readings a second (5,000,000 records,
 // about 570 MB), the file loaded once before: both graphs plotted and

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -247,30 +248,112 @@ struct FunctionKey
     QString name() const { return followsMode1 ? function + u" of "_s + mode1 : function; }
 };
 
-// Consecutive rows of one display in one function, and their values.
-struct Stretch
+// A function a display's readings were in, and the values of those readings.
+struct FunctionValues
 {
     FunctionKey key;
-    int fromRow = 0;
-    int toRow = 0;
     DisplayValues values;
 };
-using Stretches = std::vector<Stretch>;
 
-// The stretch that `row` belongs to: the last one, or a new one where the
-// function changes.
-Stretch &stretchOf(Stretches &stretches, int display, int row, QStringView function, QStringView mode1)
+// A slice's rows name their functions' places in 16 bits: a slice has at
+// most this many rows, and so at most this many functions.
+constexpr int kMostSliceRows = 1 << 16;
+
+// The helper threads that convert the rows take nothing from the heap (a
+// thread that does keeps memory of its own after the plot): a function's
+// name is held in place, the instrument's names being short, and a slice
+// has room for a few functions in place.
+using FunctionText = QVarLengthArray<char16_t, 16>;
+constexpr int kFewFunctions = 8;
+
+QStringView viewOf(const FunctionText &text)
 {
-    if (stretches.empty() || !stretches.back().key.holds(function, mode1)) {
-        FunctionKey key{function.toString(), {}, unitFollowsMode1(display, function)};
-        if (key.followsMode1)
-            key.mode1 = mode1.toString();
-        stretches.push_back({std::move(key), row, row, {}});
-    }
-    Stretch &stretch = stretches.back();
-    stretch.toRow = row;
-    return stretch;
+    return QStringView(text.data(), text.size());
 }
+
+// A function a slice's readings were in, as FunctionKey names it, and the
+// values of those readings.
+struct SliceFunction
+{
+    FunctionText function;
+    FunctionText mode1;
+    bool followsMode1 = false;
+    DisplayValues values;
+
+    bool holds(QStringView rowFunction, QStringView rowMode1) const
+    {
+        return rowFunction == viewOf(function) && (!followsMode1 || rowMode1 == viewOf(mode1));
+    }
+    bool is(const FunctionKey &key) const
+    {
+        return key.followsMode1 == followsMode1 && key.holds(viewOf(function), viewOf(mode1));
+    }
+    FunctionKey key() const { return {viewOf(function).toString(), viewOf(mode1).toString(), followsMode1}; }
+};
+
+// One display's readings over one slice of rows: the functions met, each
+// once and in the order met, the function of each row where the slice
+// changes function, and which function the first value plotted was in. A
+// file whose function changes on every record has a stretch a record, but
+// only as many functions as the instrument has, each named once a slice.
+struct DisplaySlice
+{
+    int firstRow = 0;
+    int rows = 0;
+    QVarLengthArray<SliceFunction, kFewFunctions> functions;
+    // Room for each row's place in `functions`, from `firstRow` on; written
+    // only once the slice changes function.
+    quint16 *rowFunctions = nullptr;
+    bool changes = false;
+    int current = 0;       // the place of the last row's function
+    int firstValued = -1;  // -1: no value plotted
+
+    // The value of `row`, as it is plotted, its reading `text` taken in
+    // `function` (display 1's function is `mode1`).
+    double take(int display, int row, QStringView function, QStringView mode1, QStringView text)
+    {
+        if (functions.empty() || !functions[current].holds(function, mode1)) {
+            current = placeOf(display, function, mode1);
+            if (!changes && current != 0) {
+                // The slice's first change: the rows before it were all in its first function.
+                std::fill_n(rowFunctions, row - firstRow, quint16(0));
+                changes = true;
+            }
+        }
+        if (changes)
+            rowFunctions[row - firstRow] = quint16(current);
+        const double value = functions[current].values.take(row, text);
+        if (firstValued < 0 && !std::isnan(value))
+            firstValued = current;
+        return value;
+    }
+    // The place of the function of the slice's `i`th row.
+    int functionOf(int i) const { return changes ? rowFunctions[i] : 0; }
+
+    int placeOf(int display, QStringView function, QStringView mode1)
+    {
+        const auto met = std::find_if(functions.cbegin(), functions.cend(),
+                                      [&](const SliceFunction &f) { return f.holds(function, mode1); });
+        if (met != functions.cend())
+            return int(met - functions.cbegin());
+        SliceFunction &added = functions.emplace_back();
+        added.function.append(function.utf16(), function.size());
+        added.followsMode1 = unitFollowsMode1(display, function);
+        if (added.followsMode1)
+            added.mode1.append(mode1.utf16(), mode1.size());
+        return int(functions.size() - 1);
+    }
+};
+using SliceDisplays = std::array<DisplaySlice, 2>;
+
+// What the slices of a plot found, in row order, and the room for their
+// rows' functions (only the rows of slices that change function are
+// written, and so only those take memory).
+struct ConvertedRows
+{
+    std::vector<SliceDisplays> slices;
+    std::array<std::unique_ptr<quint16[]>, 2> rowFunctions;
+};
 
 // Both displays' values of the input's rows, written from `y1[0]` and
 // `y2[0]` on, and each row's point number from `x[0]` on when `x` is given.
@@ -282,10 +365,18 @@ struct RowValues
     double *y2;
 };
 
-// One slice of the rows, `from` to `to`: each display's stretches.
-std::array<Stretches, 2> convertSlice(const RowValues &rows, int from, int to)
+// One slice of the rows, `from` to `to`; where a display changes function,
+// its rows' functions are written from `room[d]` on. The slice is worked on
+// here, in this thread's own memory, and handed over whole: the slices of
+// other threads lie beside it.
+SliceDisplays convertSlice(const RowValues &rows, int from, int to, const std::array<quint16 *, 2> &room)
 {
-    std::array<Stretches, 2> stretches;
+    SliceDisplays displays;
+    for (std::size_t d = 0; d < 2; ++d) {
+        displays[d].firstRow = from;
+        displays[d].rows = to - from + 1;
+        displays[d].rowFunctions = room[d];
+    }
     formats::FieldBuffer buffer;
     formats::FieldBuffer mode1Buffer;
     formats::FieldBuffer mode2Buffer;
@@ -295,24 +386,29 @@ std::array<Stretches, 2> convertSlice(const RowValues &rows, int from, int to)
             rows.x[i] = rt::leadingNumber(rows.in.cell(row, Column::Point, buffer));
         const QStringView mode1 = rows.in.cell(row, Column::Mode1, mode1Buffer);
         const QStringView mode2 = rows.in.cell(row, Column::Mode2, mode2Buffer);
-        rows.y1[i] = stretchOf(stretches[0], 1, row, mode1, mode1).values.take(row, rows.in.cell(row, Column::Display1, buffer));
-        rows.y2[i] = stretchOf(stretches[1], 2, row, mode2, mode1).values.take(row, rows.in.cell(row, Column::Display2, buffer));
+        rows.y1[i] = displays[0].take(1, row, mode1, mode1, rows.in.cell(row, Column::Display1, buffer));
+        rows.y2[i] = displays[1].take(2, row, mode2, mode1, rows.in.cell(row, Column::Display2, buffer));
     }
-    return stretches;
+    return displays;
 }
 
 // Converts the rows a slice at a time. The slices are shared out between
 // the plot's thread and helper threads, which only read the records and
 // write each its own slices' values; the plot's thread reports after each
-// of its slices. Returns each display's stretches in row order, or nothing
-// when the plot was cancelled.
-std::optional<std::array<Stretches, 2>> convertRows(const PlotPace &pace, const RowValues &rows)
+// of its slices. Returns nothing when the plot was cancelled.
+std::optional<ConvertedRows> convertRows(const PlotPace &pace, const RowValues &rows)
 {
     const PlotInput &in = rows.in;
-    const int sliceRows = std::max(in.slice, 1);
+    const int sliceRows = std::clamp(in.slice, 1, kMostSliceRows);
     const int count = in.rows();
     const int slices = (count + sliceRows - 1) / sliceRows;
-    std::vector<std::array<Stretches, 2>> sliceValues(std::size_t(std::max(slices, 0)));
+    ConvertedRows converted;
+    converted.slices.resize(std::size_t(std::max(slices, 0)));
+    for (std::unique_ptr<quint16[]> &room : converted.rowFunctions) {
+        // Fresh pages, as the values' lists are: in huge pages where the system has them.
+        room = std::make_unique_for_overwrite<quint16[]>(std::size_t(std::max(count, 0)));
+        rt::adviseHugePages(room.get(), qsizetype(std::max(count, 0)) * qsizetype(sizeof(quint16)));
+    }
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
@@ -325,7 +421,10 @@ std::optional<std::array<Stretches, 2>> convertRows(const PlotPace &pace, const 
             return false;
         try {
             const int from = in.firstRow + slice * sliceRows;
-            sliceValues[std::size_t(slice)] = convertSlice(rows, from, std::min(from + sliceRows - 1, in.lastRow));
+            const std::size_t first = std::size_t(from - in.firstRow);
+            converted.slices[std::size_t(slice)] =
+                convertSlice(rows, from, std::min(from + sliceRows - 1, in.lastRow),
+                             {converted.rowFunctions[0].get() + first, converted.rowFunctions[1].get() + first});
         } catch (...) {
             const std::lock_guard lock(failureLock);
             failure = std::current_exception();
@@ -358,21 +457,7 @@ std::optional<std::array<Stretches, 2>> convertRows(const PlotPace &pace, const 
         std::rethrow_exception(failure);
     if (pace.cancelled())
         return std::nullopt;
-    std::array<Stretches, 2> stretches;
-    for (std::array<Stretches, 2> &slice : sliceValues) {
-        for (std::size_t d = 0; d < 2; ++d) {
-            for (Stretch &stretch : slice[d]) {
-                Stretches &all = stretches[d];
-                if (!all.empty() && all.back().key == stretch.key) {  // one stretch across two slices
-                    all.back().toRow = stretch.toRow;
-                    all.back().values.join(stretch.values);
-                } else {
-                    all.push_back(std::move(stretch));
-                }
-            }
-        }
-    }
-    return stretches;
+    return converted;
 }
 
 // What one graph draws: the readings of one function, the first that
@@ -385,35 +470,80 @@ struct Drawn
     std::vector<std::pair<FunctionKey, int>> others;  // left out, with the first row of each
 };
 
-Drawn chooseDrawn(const Stretches &stretches, double *y, int firstRow)
+// What display `d`'s graph draws, from its slices, whose values are
+// written from `y[0]` (row `firstRow`) on: the readings of the functions
+// not drawn become gaps.
+Drawn chooseDrawn(const std::vector<SliceDisplays> &slices, std::size_t d, double *y, int firstRow)
 {
-    Drawn drawn;
-    const auto valued = std::find_if(stretches.cbegin(), stretches.cend(),
-                                     [](const Stretch &s) { return s.values.anyPlotted; });
-    if (valued != stretches.cend()) {
-        drawn.key = valued->key;
-    } else {
-        // No reading to draw: the graph is named after the first function met.
-        const auto named = std::find_if(stretches.cbegin(), stretches.cend(),
-                                        [](const Stretch &s) { return !s.key.function.isEmpty(); });
-        if (named != stretches.cend())
-            drawn.key = named->key;
-    }
-    for (const Stretch &stretch : stretches) {
-        if (stretch.key == drawn.key) {
-            drawn.values.join(stretch.values);
-            continue;
+    // Every function met, once, in the order met; each slice's functions'
+    // places among them.
+    std::vector<FunctionValues> all;
+    std::vector<std::vector<int>> places(slices.size());
+    int drawnAt = -1;
+    int unplottedRow = 0;
+    for (std::size_t s = 0; s < slices.size(); ++s) {
+        const DisplaySlice &slice = slices[s][d];
+        for (const SliceFunction &function : slice.functions) {
+            auto met = std::find_if(all.begin(), all.end(),
+                                    [&](const FunctionValues &f) { return function.is(f.key); });
+            if (met == all.end()) {
+                all.push_back({function.key(), {}});
+                met = all.end() - 1;
+            }
+            met->values.join(function.values);
+            places[s].push_back(int(met - all.begin()));
+            const int unplotted = function.values.unplottedRow;
+            if (unplotted != 0 && (unplottedRow == 0 || unplotted < unplottedRow))
+                unplottedRow = unplotted;
         }
-        // Only the unplotted row counts of a stretch not drawn.
-        DisplayValues unplotted;
-        unplotted.unplottedRow = stretch.values.unplottedRow;
-        drawn.values.join(unplotted);
-        if (!stretch.values.anyPlotted)
-            continue;  // its rows are gaps already
-        std::fill(y + (stretch.fromRow - firstRow), y + (stretch.toRow - firstRow + 1), kGap);
-        if (std::none_of(drawn.others.cbegin(), drawn.others.cend(),
-                         [&](const auto &other) { return other.first == stretch.key; }))
-            drawn.others.emplace_back(stretch.key, stretch.fromRow);
+        if (drawnAt < 0 && slice.firstValued >= 0)
+            drawnAt = places[s][std::size_t(slice.firstValued)];
+    }
+    if (drawnAt < 0) {
+        // No reading to draw: the graph is named after the first function met.
+        const auto named = std::find_if(all.cbegin(), all.cend(),
+                                        [](const FunctionValues &f) { return !f.key.function.isEmpty(); });
+        if (named != all.cend())
+            drawnAt = int(named - all.cbegin());
+    }
+
+    Drawn drawn;
+    if (drawnAt >= 0) {
+        drawn.key = all[std::size_t(drawnAt)].key;
+        drawn.values = all[std::size_t(drawnAt)].values;
+    }
+    drawn.values.unplottedRow = unplottedRow;
+    if (all.size() < 2)
+        return drawn;  // one function throughout: nothing left out
+
+    // The readings of the functions not drawn become gaps; the first
+    // stretch of each that holds a value is named, from its first row on.
+    // A stretch may go on across slices.
+    std::vector<bool> named(all.size());
+    int function = -1;  // of the stretch under way
+    int from = 0;       // its first row
+    for (std::size_t s = 0; s < slices.size(); ++s) {
+        const DisplaySlice &slice = slices[s][d];
+        if (!slice.changes && places[s][0] == drawnAt) {
+            function = drawnAt;
+            continue;  // drawn whole
+        }
+        for (int i = 0; i < slice.rows; ++i) {
+            const int place = places[s][std::size_t(slice.functionOf(i))];
+            const int row = slice.firstRow + i;
+            if (place != function) {
+                function = place;
+                from = row;
+            }
+            double &value = y[row - firstRow];
+            if (place == drawnAt || std::isnan(value))
+                continue;
+            value = kGap;
+            if (!named[std::size_t(place)]) {
+                named[std::size_t(place)] = true;
+                drawn.others.emplace_back(all[std::size_t(place)].key, from);
+            }
+        }
     }
     return drawn;
 }
@@ -497,11 +627,13 @@ PlotResult makePlot(const PlotInput &in, const PlotPace &pace)
         for (qsizetype i = 0; i < rows; ++i)
             x[i + 1] = in.start + double(i) * in.step;
     }
-    const auto stretches = convertRows(pace, {in, whole ? x.data() + 1 : nullptr, y1.data() + 1, y2.data() + 1});
-    if (!stretches || pace.cancelledAt(1))
+    std::optional<ConvertedRows> converted =
+        convertRows(pace, {in, whole ? x.data() + 1 : nullptr, y1.data() + 1, y2.data() + 1});
+    if (!converted || pace.cancelledAt(1))
         return out;
-    const Drawn drawn1 = chooseDrawn((*stretches)[0], y1.data() + 1, in.firstRow);
-    const Drawn drawn2 = chooseDrawn((*stretches)[1], y2.data() + 1, in.firstRow);
+    const Drawn drawn1 = chooseDrawn(converted->slices, 0, y1.data() + 1, in.firstRow);
+    const Drawn drawn2 = chooseDrawn(converted->slices, 1, y2.data() + 1, in.firstRow);
+    converted.reset();  // before the graphs' points are made
     if (!whole)
         y1[0] = y1[1];
 

@@ -652,8 +652,10 @@ void TestLoaderPlots::fastRunOverloadIsAGap()
 // A long plot's rows are converted beside the window in slices, shared
 // between the plot's thread and helper threads and finished in any order;
 // what it plots is what one pass over the rows on the window's thread
-// plots. The file puts the extremes, the unplottable
-// values and the function change in different slices.
+// plots. The file puts the extremes, the unplottable values and the
+// function changes in different slices: each slice meets its functions in
+// an order of its own, and a stretch of one function goes on across
+// slices.
 void TestLoaderPlots::slicedPlotIsTheWholePlot_data()
 {
     QTest::addColumn<int>("slice");    // rows
@@ -673,6 +675,16 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
         const double wave = std::sin(point / 40.0);
         Rec r{point, point < 700 ? u"DCV"_s : u"2W"_s, rt::pattern(wave, u"0.0000") + u"_V"_s, u"ACV"_s,
               rt::pattern(-wave * 2, u"0.000") + u"_mV"_s};
+        if (point == 5 || point == 6)
+            r = {point, u"2W"_s, u"\u3000"_s, u"ACV"_s, u"0.5_mV"_s};  // no value: not named
+        if (point >= 100 && point < 104)
+            r.MODE1 = u"Hz"_s;
+        if (point == 800 || point == 801)
+            r.MODE1 = u"DCV"_s;  // volts again: drawn
+        if ((point >= 300 && point < 310) || (point >= 710 && point < 720))
+            r.MODE2 = u"REL"_s;  // of the volts, then of the ohms
+        if (point >= 710 && point < 716)
+            r.DISPLAY2.clear();  // named from 710 all the same
         if (point == 333)
             r.DISPLAY1 = u"7.5_V"_s;  // the greatest
         if (point == 512)
@@ -688,6 +700,7 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
         LoadGraph g1;
         LoadGraph g2;
         QStringList messages;
+        QStringList told;
     };
     const auto plot = [&](int sliceRows, int helperCount, bool beside, bool range) {
         LoaderFixture t;
@@ -696,6 +709,7 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
         t.ld.plotHelpers = helperCount;
         t.ld.besideFrom = beside ? 0 : 1 << 30;
         t.messages.clear();
+        QSignalSpy toldSpy(&t.ld, &loader::Loader::told);
         if (range) {
             t.setRange(u"2"_s, u"990"_s);
             loader::SET_SHOW_BUTT_Click(t.ld);
@@ -706,7 +720,10 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
         QStringList texts;
         for (const rt::Message &m : t.messages.messages())
             texts.append(m.text);
-        return Plot{t.ld.LOAD_Graph, t.ld.LOAD_Graph2, texts};
+        QStringList told;
+        for (const QList<QVariant> &line : toldSpy)
+            told.append(line[0].toString());
+        return Plot{t.ld.LOAD_Graph, t.ld.LOAD_Graph2, texts, told};
     };
     // NaN is no value equal to itself: the gaps compare as gaps.
     const auto samePoints = [](const QList<double> &a, const QList<double> &b) {
@@ -719,6 +736,7 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
         QCOMPARE(whole.g1.x.size(), range ? 990 : 1001);
         QCOMPARE(whole.messages.size(), 1);  // rows 950 and 3 named
         QCOMPARE(sliced.messages, whole.messages);
+        QCOMPARE(sliced.told, whole.told);
         for (const auto &[a, b] : {std::pair{&whole.g1, &sliced.g1}, std::pair{&whole.g2, &sliced.g2}}) {
             QCOMPARE(b->x, a->x);
             QVERIFY(samePoints(b->y, a->y));
@@ -727,9 +745,23 @@ void TestLoaderPlots::slicedPlotIsTheWholePlot()
             QCOMPARE(b->yFormat, a->yFormat);
         }
         QVERIFY(whole.messages[0].contains(u"row 950"_s) && whole.messages[0].contains(u"row 3 "_s));
-        // Display 1 changes from DCV to 2W at point 700: the 2W readings are gaps.
+        // Display 1 changes from DCV to 2W at point 700: the 2W readings are
+        // gaps, the volts of points 800 and 801 are drawn. Only the
+        // functions with a value are named.
         QVERIFY(!std::isnan(whole.g1.y[1]) && std::isnan(whole.g1.y.last()));
+        const int row800 = range ? 799 : 800;  // Plot Range starts at point 2
+        QVERIFY(std::isnan(whole.g1.y[row800 - 1]) && !std::isnan(whole.g1.y[row800])
+                && !std::isnan(whole.g1.y[row800 + 1]) && std::isnan(whole.g1.y[row800 + 2]));
         QCOMPARE(whole.g1.yCaption, u"DCV"_s);
+        QCOMPARE(whole.g2.yCaption, u"ACV"_s);
+        const QString points = range ? u"00002 to 00990"_s : u"00001 to 01000"_s;
+        QCOMPARE(whole.told,
+                 (QStringList{u"Plot: display 1 changes function in points %1; its graph draws the DCV readings, and "
+                              "those of Hz (from point 00100), 2W (from point 00700) are gaps. Plot Range over a "
+                              "stretch of one function draws it in its own unit."_s.arg(points),
+                              u"Plot: display 2 changes function in points %1; its graph draws the ACV readings, and "
+                              "those of REL of DCV (from point 00300), REL of 2W (from point 00710) are gaps. Plot "
+                              "Range over a stretch of one function draws it in its own unit."_s.arg(points)}));
         QVERIFY2(whole.g1.yRange->first < -9 && whole.g1.yRange->second > 7.5, "the extremes of all slices");
     }
 }
