@@ -6,13 +6,13 @@
 // the way that display's AUTO lamp says: lit goes to a fixed range (the
 // range in force, named by AUTO_OFF), dark back to auto range by running
 // the function's key again (the 2W/4W lamps flip first, so the resistance
-// key keeps 2-wire or 4-wire) or by the frequency or period command. The
-// current ranges come back to auto only from the milli and micro ranges
-// (and display 1's 1 A range); from the 10 A input the lamp goes out again
-// and the label reads "10A", as the instrument keeps that input. Functions
-// without ranges (temperature, diode, continuity, none) refuse the key:
-// the lamp stays dark and nothing is sent. On display 1 compare, when on,
-// is sent again afterwards.
+// key keeps 2-wire or 4-wire) or by the frequency or period command. Only
+// the 10 A input, as the range label names it, stays: the lamp goes out
+// again and the label reads "10A", as the instrument keeps that input.
+// Selecting the function again ends the math function on the instrument
+// and on the panel; compare, when on, is sent again afterwards, on either
+// display. Functions without ranges (temperature, diode, continuity, none)
+// refuse the key: the lamp stays dark and nothing is sent.
 //
 // With SHIFT the rate steps S, M, F and back to S, starting from the lit
 // rate lamp (none lit counts as F): the sample-interval list gets the
