@@ -9,6 +9,7 @@
 #include "keys/key_dispatcher.h"
 #include "keys/shift_key.h"
 #include "platform/dialogs.h"
+#include "platform/panel_timer.h"
 #include "platform/program_folder.h"
 #include "runs/run_control.h"
 #include "shell/front_panel.h"
@@ -201,6 +202,10 @@ void TestKeyReleaseFollowsPress::releasedInsideAFastRunsFirstBlock()
     rt::MessageRecorder messages;
     SimLink sim;
     runs::ManualRunClock clock;
+    // The panel's timers tick only when the test says: READ_Timer, enabled
+    // by the start, would otherwise start the first block by itself on a
+    // slow machine, before the test holds it back.
+    rt::ManualTimerClock timers;
     {
         shell::MDImain window(sim.link, folder.path(), clock);
         Panel &p = window.panel();
