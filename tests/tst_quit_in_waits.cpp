@@ -70,6 +70,35 @@ constexpr auto kSlowReadings = u"timescale=1,rate=S,filter=1,filtcount=20";
 constexpr auto kInterval = u"1000";
 constexpr int kWellUnderWayMs = 150;
 
+// The whole program on the in-process simulator, its windows shown and
+// active and the line open, with no start-up identification; message boxes
+// recorded. The main window goes first.
+struct ProgramWindow
+{
+    ProgramWindow() { rt::setProgramFolder(folder.path()); }
+    ~ProgramWindow()
+    {
+        window.reset();
+        rt::setProgramFolder({});
+    }
+    ProgramWindow(const ProgramWindow &) = delete;
+    ProgramWindow &operator=(const ProgramWindow &) = delete;
+
+    bool show()
+    {
+        window = std::make_unique<shell::MDImain>(sim.link, folder.path());
+        window->panel().timers.Timer1.setEnabled(false);
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get()) && sim.open();
+    }
+
+    QTemporaryDir folder;
+    SimLink sim;
+    rt::MessageRecorder messages;
+    std::unique_ptr<shell::MDImain> window;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
@@ -95,17 +124,12 @@ void TestQuitInWaits::quitInsideASlowKeysWait_data()
 void TestQuitInWaits::quitInsideASlowKeysWait()
 {
     QFETCH(Before, before);
-    QTemporaryDir folder;
-    rt::setProgramFolder(folder.path());
-    SimLink sim;
-    rt::MessageRecorder messages;
-    auto window = std::make_unique<shell::MDImain>(sim.link, folder.path());
+    ProgramWindow program;
+    QVERIFY(program.show());
+    SimLink &sim = program.sim;
+    rt::MessageRecorder &messages = program.messages;
+    std::unique_ptr<shell::MDImain> &window = program.window;
     Panel &p = window->panel();
-    p.timers.Timer1.setEnabled(false);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QVERIFY(sim.open());
     p.state.REMOTE_OK = true;
     p.controls.CHK_COM_TF.enabled = false;
     // A slow instrument: each reply comes long after its query.
@@ -166,10 +190,8 @@ void TestQuitInWaits::quitInsideASlowKeysWait()
     // Not even refused: a press that came after the end was asked would be.
     QVERIFY2(!p.status.lines().contains(QString::fromUtf16(shell::kEndingRefusal)),
              qPrintable(p.status.lines().mid(p.status.lines().size() - 3).join(u" | "_s)));
-    QVERIFY(QDir(folder.path() + u"/SAVE DATA"_s).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(program.folder.path() + u"/SAVE DATA"_s).entryList(QDir::Files).isEmpty());
     QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().value(0).text));
-    window.reset();
-    rt::setProgramFolder({});
 }
 
 void TestQuitInWaits::quitAroundASlowReading_data()
@@ -202,17 +224,12 @@ void TestQuitInWaits::quitAroundASlowReading()
 {
     QFETCH(Script, script);
     QFETCH(bool, keyComes);
-    QTemporaryDir folder;
-    rt::setProgramFolder(folder.path());
-    SimLink sim;
-    rt::MessageRecorder messages;
-    auto window = std::make_unique<shell::MDImain>(sim.link, folder.path());
+    ProgramWindow program;
+    QVERIFY(program.show());
+    SimLink &sim = program.sim;
+    rt::MessageRecorder &messages = program.messages;
+    std::unique_ptr<shell::MDImain> &window = program.window;
     Panel &p = window->panel();
-    p.timers.Timer1.setEnabled(false);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QVERIFY(sim.open());
     QVERIFY(sim.instrument.setStates(QString::fromUtf16(kSlowReadings)));
     // The panel as an identification leaves it, the filter and the slow
     // rate lit.
@@ -333,8 +350,6 @@ void TestQuitInWaits::quitAroundASlowReading()
     QVERIFY2(!p.status.lines().contains(QString::fromUtf16(shell::kEndingRefusal)),
              qPrintable(p.status.lines().mid(p.status.lines().size() - 3).join(u" | "_s)));
     QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().value(0).text));
-    window.reset();
-    rt::setProgramFolder({});
 }
 
 QTEST_MAIN(TestQuitInWaits)
