@@ -116,12 +116,6 @@ Then display1OnlyKey(Panel &p, bool (*procedure)(Panel &), bool endsOnlyItself)
 {
     if (p.state.MODE2_ON)
         return Then::End;
-    // The temperature key with 2ND lit only puts 2ND out: it selects
-    // nothing, so it ends nothing.
-    if (procedure == CF_IMG_ENTER && p.display.isLit(Lamp::ND2_LAB)) {
-        procedure(p);
-        return Then::AfterKey;
-    }
     shell::ClearMODE_DATA(p);
     clearFunctionFlags(p.state);
     if (procedure(p))
@@ -300,6 +294,12 @@ Then dispatch(Panel &p, int key, const KeyHooks &hooks)
         if (shift) {
             shiftOff(p);
             return orFailed(SENSOR_IMG_ENTER(p), Then::AfterKey);
+        }
+        // With 2ND lit (display 2 off) the key only puts 2ND out: it
+        // selects nothing, so it ends nothing.
+        if (!p.state.MODE2_ON && p.display.isLit(Lamp::ND2_LAB)) {
+            CF_IMG_ENTER(p);
+            return Then::AfterKey;
         }
         return display1OnlyKey(p, CF_IMG_ENTER, true);
     case AUTO:

@@ -759,6 +759,7 @@ void TestPanelWalk::reportedSequences_data()
         {"display 2's AC current stops at 1 mA",         "ACI display 2|2ND,DOWN,read"},
         {"MAX/MIN held off from MIN",                    "DCI fixed|MXMN,MXMN held,read"},
         {"the temperature key loses its type reply",     "DCV auto|REL,lost,T_CF"},
+        {"2ND, then the temperature key: hold stays",    "DCV auto|HOLD,2ND,T_CF,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
