@@ -109,10 +109,7 @@ void holdOn(Panel &p)
         reply = shell::ask(p, QStringLiteral("calc:hold:ref?\\10"));
     const std::optional<HoldReference> ref = reply ? holdReference(*reply) : std::nullopt;
     if (!ref) {
-        // Nothing to show but the sign, and no reference known: the
-        // filter menu's redraw shows the sign alone too.
-        s.DISPLAY2.clear();
-        s.HOLD_REF_INT = 0;
+        s.DISPLAY2.clear();  // nothing to show but the sign
         return;
     }
 
