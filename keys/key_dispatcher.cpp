@@ -118,6 +118,9 @@ Then display1OnlyKey(Panel &p, bool (*procedure)(Panel &), bool endsOnlyItself)
         return Then::End;
     shell::ClearMODE_DATA(p);
     clearFunctionFlags(p.state);
+    // The key ends hold or compare on the instrument: their view goes with
+    // them, before the function draws on display 2 (2ND lit keeps MODE2).
+    display::endView2(p);
     if (procedure(p))
         return Then::AfterKey;
     return endsOnlyItself ? Then::FailedGoOn : Then::Failed;

@@ -9,7 +9,8 @@
 //     RAVELO_WALK_REPLAY='DCV fixed|SHIFT,HOLD,AUTO,read' build/tests/tst_panel_walk
 //
 // More of the walk: RAVELO_WALK_SEED (first seed, 1), RAVELO_WALK_SEEDS (3),
-// RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25).
+// RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25);
+// RAVELO_WALK_RUN_VIEWS=1 also presses 2ND as in a run ("2ND in a run").
 //
 // What is held against what, after each step:
 //  - EXT lit exactly while the trigger source is external;
@@ -24,12 +25,27 @@
 //    it off): HOLD, REL, COMP, MAX, MIN, dB, MATH;
 //  - display 2 on or off, and its function, as the instrument's display 2
 //    (while hold covers display 2, the function it keeps to come back to);
+//  - a view on display 2 (the hold reference, the compare verdict, the 2ND
+//    key's MAX/MIN) only while the instrument's math function that owns it
+//    is on, and the hold and compare views whenever theirs is: once it has
+//    ended display 2 shows its own function again, or nothing;
+//  - the hold reference on display 2 and in DISPLAY2 is the instrument's,
+//    or, its reply lost, neither shows a number;
 //  - the instrument took every command (its error queue stays empty);
 //  - after a reading: both displays' digits, with their prefix lamp, and the
 //    record texts DISPLAY1 and DISPLAY2 are the values the instrument sent,
 //    to the last digit shown; display 1 never says "Detect" or draws zeros
 //    for a reading that is not zero, and display 2's record is never empty
-//    while display 2 measures.
+//    while display 2 measures; under a view display 2 shows the view's own:
+//    the compare verdict of that reading against the instrument's limits,
+//    the word MAX or MIN of the extreme display 1 shows.
+// Lost replies come one at a time ("lost" before a key), two in a row
+// ("lost twice": the next two queries, whichever steps ask them) or
+// throughout: a sequence that begins "cut-query=QUERY" runs on a line that
+// cuts every reply to QUERY, as ravelo-sim --fault cut-query=QUERY does,
+// start-up included. The panel may then not know what the lost replies
+// told; it must know that it does not (an empty range label), and it must
+// ask again.
 // Exceptions, each where it is checked: while a set-up menu is open it
 // shows its own words and only EXT is held; while display 2 shows a view of
 // display 1's function (hold reference, compare, the 2ND key's MAX/MIN/REL
@@ -46,9 +62,12 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -133,14 +152,86 @@ QStringList drawStep(std::mt19937 &rng, const shell::PanelState &s)
         return {pick(kKeys)};
     if (roll < 65)
         return {u"SHIFT"_s, pick(kAfterShift)};
-    if (roll < 70)
+    // The 2ND key's views of MAX, MIN and REL come up only in a run: drawn
+    // when RAVELO_WALK_RUN_VIEWS is set, long presses of 2ND otherwise.
+    static const bool runViews = qEnvironmentVariableIntValue("RAVELO_WALK_RUN_VIEWS") > 0;
+    if (roll < 68 || (roll < 70 && !runViews))
         return {u"2ND held"_s};
+    if (roll < 70)
+        return {u"2ND in a run"_s};
     if (roll < 73)
         return {u"MXMN held"_s};
     if (roll < 94)
         return {u"read"_s};
-    // A lost or late reply to the next query the next key asks.
-    return {roll < 97 ? u"lost"_s : u"late"_s, pick(kKeys)};
+    // A lost or late reply to the next query the next key asks, or the
+    // replies to the next two queries lost.
+    return {roll < 96 ? u"lost"_s : roll < 98 ? u"lost twice"_s : u"late"_s, pick(kKeys)};
+}
+
+// ---- A line that loses every reply to one query the panel asks. A
+// sequence on it begins with the fault as ravelo-sim takes it.
+
+constexpr const char *kCutQueries[] = {
+    "conf:rang?", "conf2:rang?", "calc:hold:ref?", "calc:max?", "val2?",
+};
+constexpr QStringView kCutQueryStep = u"cut-query=";
+// Sequences a hundred that run on such a line.
+constexpr int kCutLinePercent = 15;
+
+// The cut-query step a sequence begins with, or nothing: a sound line.
+std::optional<QString> drawLine(std::mt19937 &rng)
+{
+    if (std::uniform_int_distribution<int>(0, 99)(rng) >= kCutLinePercent)
+        return std::nullopt;
+    const std::size_t i = std::uniform_int_distribution<std::size_t>(0, std::size(kCutQueries) - 1)(rng);
+    return kCutQueryStep.toString() + QLatin1StringView(kCutQueries[i]);
+}
+
+// The line a sequence runs on: the fault of its first step, if it is one.
+sim::Faults lineOf(const QStringList &steps)
+{
+    if (steps.isEmpty() || !steps.first().startsWith(kCutQueryStep))
+        return {};
+    return sim::parseFaults(steps.first()).value_or(sim::Faults{});
+}
+
+// The start-up asked the query the line cuts: it read the instrument only
+// in part, and there is nothing to walk on that line.
+bool startUpCut(const SimLink &sim)
+{
+    const QStringList asked = sim.wire();
+    return !sim.faults.cutQuery.isEmpty() && std::any_of(asked.cbegin(), asked.cend(), [&](const QString &c) {
+        return sim::normalised(c.toLatin1()) == sim.faults.cutQuery;
+    });
+}
+
+// Replies cut by loseNext() so far, all sequences together.
+int g_repliesCut = 0;
+
+// Loses the replies to the next `count` queries, whichever steps ask them:
+// each is cut as it goes out, as the line's one-shot fault cuts one.
+void loseNext(SimLink &sim, int count)
+{
+    auto left = std::make_shared<int>(count);
+    sim.link.setWriteTap([&sim, left](const QString &text) {
+        sim.written.append(text);
+        if (*left > 0 && text.contains(u'?') && sim.device) {
+            --*left;
+            ++g_repliesCut;
+            sim.device->setNextReply({true, 0});
+        }
+    });
+}
+
+// A reply to one of these commands, the last sent, was lost: loseNext()
+// cut one since `cutBefore`, or the line cuts every reply to one of them.
+bool repliesLost(const SimLink &sim, qsizetype sentBefore, int cutBefore)
+{
+    const QStringList sent = sim.wire().mid(sentBefore);
+    return g_repliesCut != cutBefore
+           || (!sim.faults.cutQuery.isEmpty() && std::any_of(sent.cbegin(), sent.cend(), [&](const QString &c) {
+                   return sim::normalised(c.toLatin1()) == sim.faults.cutQuery;
+               }));
 }
 
 void longPress(Panel &p, int key)
@@ -271,6 +362,40 @@ std::optional<QString> panelFunction2(const shell::PanelState &s, const display:
     if (!s.MODE2.isEmpty() || d.isLit(Lamp::COMP_LAB))
         return std::nullopt;  // compare, MAX/MIN or REL on display 2
     return u"OFF"_s;
+}
+
+// ---- Display 2's views: what shows there over the function display 2
+// measures, each owned by one math function of the instrument's.
+
+enum class View2 { None, Hold, Compare, Extreme };
+
+View2 panelView2(const shell::PanelState &s)
+{
+    if (s.ND2_VIEW)
+        return View2::Extreme;  // the 2ND key's MAX or MIN
+    if (s.MODE2 == u"HOLD")
+        return View2::Hold;
+    if (s.MODE2 == u"COMP")
+        return View2::Compare;
+    return View2::None;
+}
+
+struct ViewOwner
+{
+    View2 view;
+    const char *name;
+    std::array<const char *, 2> functions;  // "calcfunc" values that own it
+    bool always;  // shown whenever its function is on, else at the 2ND key's choice
+};
+constexpr ViewOwner kViewOwners[] = {
+    {View2::Hold,    "the hold reference",  {"hold", "hold"}, true},
+    {View2::Compare, "the compare verdict", {"comp", "comp"}, true},
+    {View2::Extreme, "the MAX/MIN view",    {"max", "min"},   false},
+};
+
+bool owns(const ViewOwner &v, const QByteArray &math)
+{
+    return math == v.functions[0] || math == v.functions[1];
 }
 
 void markCheck(QList<Disagreement> &out, const display::DisplayModel &d, const FunctionMarks &m, std::span<const Lamp> all,
@@ -458,6 +583,90 @@ void valueChecks(QList<Disagreement> &out, int display, const QString &digits, d
         out.append({which + u" record"_s, u"records \"%1\" for %2"_s.arg(record).arg(sent)});
 }
 
+// The hold reference as display 2 draws it and DISPLAY2 records it ("0.10
+// %"), against the instrument's. A reference lost with its reply leaves
+// the record empty (the filter menu may draw the last one read again).
+void holdReferenceCheck(PanelFixture &f, QList<Disagreement> &out)
+{
+    const shell::PanelState &s = f.state;
+    const display::DisplayModel &d = f.display;
+    const QByteArray reference = field(f.sim.instrument, "holdref");
+    const double percent = reference.toDouble();
+    const std::optional<Shown> drawn = numberIn(shown2(d), prefixFactor(d, 2));
+    const std::optional<Shown> recorded = numberIn(s.DISPLAY2, 1);
+    const bool recordWrong = !s.DISPLAY2.isEmpty() && (!drawn || !recorded || !near(*recorded, percent));
+    if ((drawn && !near(*drawn, percent)) || recordWrong)
+        out.append({u"display 2 hold reference"_s, u"draws %1, records \"%2\" while the hold reference is %3 %"_s.arg(
+                                                       shown2(d), s.DISPLAY2, QLatin1StringView(reference))});
+}
+
+// A view is up only while its math function is on, and hold and compare
+// show theirs whenever they are on; the hold reference is the instrument's.
+void viewChecks(PanelFixture &f, QList<Disagreement> &out)
+{
+    const shell::PanelState &s = f.state;
+    if (menuOpen(s))
+        return;
+    const QByteArray math = field(f.sim.instrument, "calcfunc");
+    const View2 shown = panelView2(s);
+    for (const ViewOwner &v : kViewOwners) {
+        if (shown == v.view && !owns(v, math))
+            out.append({u"display 2 view left"_s, u"display 2 shows %1 while the math function is %2"_s.arg(
+                                                      QLatin1StringView(v.name), QLatin1StringView(math))});
+        else if (shown != v.view && v.always && owns(v, math))
+            out.append({u"display 2 view missing"_s, u"display 2 does not show %1 while the math function is %2"_s.arg(
+                                                         QLatin1StringView(v.name), QLatin1StringView(math))});
+    }
+    if (shown == View2::Hold && math == "hold")
+        holdReferenceCheck(f, out);
+    // The 2ND key's view spells the extreme display 1 shows.
+    if (shown == View2::Extreme && (math == "max" || math == "min")) {
+        const QString word = math == "max" ? u"MAX"_s : u"M[I2]N"_s;
+        if (!shown2(f.display).contains(word))
+            out.append({u"display 2 MAX/MIN word"_s, u"draws %1 while the math function is %2"_s.arg(
+                                                         shown2(f.display), QLatin1StringView(math))});
+    }
+}
+
+// The instrument's verdict on display 1's reading, against its limits.
+struct Verdict
+{
+    const char *word;
+    bool (*holds)(double reading, double upper, double lower);
+};
+constexpr Verdict kVerdicts[] = {
+    {"HIGH", [](double x, double upper, double) { return x > upper; }},
+    {"LOW",  [](double x, double, double lower) { return x < lower; }},
+    {"PASS", [](double, double, double) { return true; }},
+};
+
+// The compare view: the verdict drawn as its word on display 2 and
+// recorded in DISPLAY2.
+void verdictCheck(PanelFixture &f, double reading1, QList<Disagreement> &out)
+{
+    sim::Instrument &in = f.sim.instrument;
+    const double upper = field(in, "limupp").toDouble();
+    const double lower = field(in, "limlow").toDouble();
+    const Verdict *verdict = std::find_if(std::begin(kVerdicts), std::end(kVerdicts), [&](const Verdict &v) {
+        return v.holds(reading1, upper, lower);
+    });
+    const QString word = QLatin1StringView(verdict->word);
+    QString drawn = shown2(f.display);
+    drawn.remove(u'_');
+    if (drawn != word || f.state.DISPLAY2 != word)
+        out.append({u"display 2 compare verdict"_s, u"draws %1, records \"%2\" for %3 between %4 and %5"_s.arg(
+                                                        shown2(f.display), f.state.DISPLAY2)
+                                                        .arg(reading1)
+                                                        .arg(lower)
+                                                        .arg(upper)});
+}
+
+// Every reply to `query` is lost on the sequence's line.
+bool lineCuts(const PanelFixture &f, const char *query)
+{
+    return f.sim.faults.cutQuery == sim::normalised(query);
+}
+
 // After a reading: the displays and records against what was sent.
 // `extreme`: MAX or MIN as the instrument answered it before the reading
 // was triggered (with the external trigger the extreme is asked first).
@@ -472,6 +681,7 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<do
     // MAX or MIN lit asks the instrument for its extreme instead of a reading.
     // An extreme taken on a wider range than the one fixed since reads as
     // the overload it is on this one: the digits are not held against it.
+    const double reading1 = sent1;
     bool overRange = false;
     if (d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::MIN_LAB)) {
         sent1 = extreme.value_or(field(in, d.isLit(Lamp::MAX_LAB) ? "max" : "min").toDouble());
@@ -485,18 +695,22 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<do
         valueChecks(out, 1, shown1(d), prefixFactor(d, 1), s.DISPLAY1, sent1);
     // A range lost with a reply is known again once a reading has come.
     const sim::Instrument::Measure &m1 = in.measure(1);
+    // On a line that loses every reply to the range query it stays unknown.
     if ((ranged(m1.function) || m1.function == "Hz" || m1.function == "P") && !m1.autoRange
-        && s.MODE1_RANGE.isEmpty())
+        && s.MODE1_RANGE.isEmpty() && !lineCuts(f, "conf:rang?"))
         out.append({u"display 1 range unknown after a reading"_s,
                     u"MODE1_RANGE empty while %1 stays on %2"_s.arg(QLatin1StringView(m1.function),
                                                                  QLatin1StringView(m1.range))});
-    // Display 2's digits only while they are its own: compare puts its
-    // verdict there, hold its reference, the 2ND key's views display 1's
-    // extremes or REL.
+    // Display 2's digits while they are its own; under the compare view its
+    // verdict on this reading. The other views are held after every step:
+    // they show nothing a reading changes.
     const std::optional<QString> function2 = panelFunction2(s, d);
-    if (in.measure(2).function != "OFF" && function2 && s.MODE2_ON && s.MODE2 == *function2
-        && !d.isLit(Lamp::COMP_LAB))
+    const View2 view = panelView2(s);
+    if (view == View2::None && in.measure(2).function != "OFF" && function2 && s.MODE2_ON
+        && s.MODE2 == *function2 && !d.isLit(Lamp::COMP_LAB))
         valueChecks(out, 2, shown2(d), prefixFactor(d, 2), s.DISPLAY2, sent2);
+    if (view == View2::Compare && field(in, "calcfunc") == "comp")
+        verdictCheck(f, reading1, out);
 }
 
 // ---- Playing a sequence.
@@ -514,6 +728,12 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         f.sim.device->setNextReply({step == u"lost", step == u"late" ? kLateMs : 0});
         return true;
     }
+    if (step == u"lost twice") {
+        loseNext(f.sim, 2);
+        return true;
+    }
+    if (step.startsWith(kCutQueryStep))
+        return true;  // the line the sequence runs on, laid before it began
     if (step == u"SHIFT") {
         keys::SHIFT_IMG_MouseDown(p);
         keys::SHIFT_IMG_MouseUp(p);
@@ -521,6 +741,14 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         longPress(p, kSecondKey);
     } else if (step == u"MXMN held") {
         longPress(p, kMaxMinKey);
+    } else if (step == u"2ND in a run") {
+        // The 2ND key while a run waits for its next reading: over MAX, MIN
+        // or REL it shows their stored value, the run paused meanwhile.
+        f.timers.READ_Timer.setEnabled(true);
+        const bool pressed = pressKeys(p, {u"2ND"_s}, why);
+        f.timers.READ_Timer.setEnabled(false);
+        if (!pressed)
+            return false;
     } else if (step == u"read") {
         sim::Instrument &in = f.sim.instrument;
         const double sent1 = readingFor(in.measure(1));
@@ -531,10 +759,13 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         std::optional<double> extreme;
         if (f.display.isLit(Lamp::EXT_LAB) && (f.display.isLit(Lamp::MAX_LAB) || f.display.isLit(Lamp::MIN_LAB)))
             extreme = field(in, f.display.isLit(Lamp::MAX_LAB) ? "max" : "min").toDouble();
+        const qsizetype sentBefore = f.sim.wire().size();
+        const int cutBefore = g_repliesCut;
         const bool came = reading::TRIG_READ_SHOW(p);
         f.sim.device->setNextReply({});
-        // The instrument sends seven digits.
-        if (came)
+        // The instrument sends seven digits. A reading that lost a reply on
+        // its way tells nothing; the next one must.
+        if (came && !repliesLost(f.sim, sentBefore, cutBefore))
             readingChecks(f, sim::exponentForm(sent1).toDouble(), sim::exponentForm(sent2).toDouble(), extreme,
                           found);
         return true;
@@ -550,6 +781,7 @@ QList<Disagreement> check(PanelFixture &f)
     QList<Disagreement> found;
     errorCheck(f, found);
     lampChecks(f, found);
+    viewChecks(f, found);
     return found;
 }
 
@@ -558,11 +790,15 @@ QList<Disagreement> check(PanelFixture &f)
 Outcome replay(const Start &start, const QStringList &steps, QString *why,
                const std::function<void(const QString &)> &log = {})
 {
-    PanelFixture f;
+    PanelFixture f(lineOf(steps));
     f.sim.link.setReplyBound(kReplyBound);
     Outcome outcome;
     if (!f.identify(QString::fromLatin1(start.state), why))
         return outcome;
+    if (startUpCut(f.sim)) {
+        *why = u"the start-up lost a reply on this line"_s;
+        return outcome;
+    }
     outcome.found = check(f);
     if (!outcome.found.isEmpty()) {
         *why = u"at the start: "_s + outcome.found.first().kind + u": "_s + outcome.found.first().detail;
@@ -678,14 +914,21 @@ void TestPanelWalk::walk()
             const Start &start = kStarts[std::uniform_int_distribution<std::size_t>(0, std::size(kStarts) - 1)(rng)];
 
             // Drawn while played: the next step depends on the panel's state.
-            PanelFixture f;
+            QStringList steps;
+            if (const std::optional<QString> line = drawLine(rng))
+                steps.append(*line);
+            PanelFixture f(lineOf(steps));
             f.sim.link.setReplyBound(kReplyBound);
-            QVERIFY2(f.identify(QString::fromLatin1(start.state), &why), qPrintable(why));
+            why.clear();
+            if (!f.identify(QString::fromLatin1(start.state), &why) || startUpCut(f.sim)) {
+                if (!steps.isEmpty())
+                    continue;
+                QFAIL(qPrintable(why));
+            }
             const QList<Disagreement> atStart = check(f);
             if (!atStart.isEmpty())
                 QFAIL(qPrintable(u"%1 at the start: %2: %3"_s.arg(QLatin1StringView(start.name),
                                                                   atStart.first().kind, atStart.first().detail)));
-            QStringList steps;
             QList<Disagreement> found;
             while (steps.size() < stepCount && found.isEmpty()) {
                 for (const QString &step : drawStep(rng, f.state)) {
@@ -760,6 +1003,7 @@ void TestPanelWalk::reportedSequences_data()
         {"MAX/MIN held off from MIN",                    "DCI fixed|MXMN,MXMN held,read"},
         {"the temperature key loses its type reply",     "DCV auto|REL,lost,T_CF"},
         {"2ND, then the temperature key: hold stays",    "DCV auto|HOLD,2ND,T_CF,read"},
+        {"2ND, HOLD, the diode key: the hold view goes", "2W|2ND,HOLD,D_C"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
