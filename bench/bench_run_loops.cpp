@@ -115,6 +115,7 @@ struct Bench
         panel.state.MODE1 = u"DCV"_s;
         panel.state.SETTING.REC_EVERY = u"1"_s;
         panel.display.setAllLit(false);
+        panel.state.SPEED_CODE = u"M"_s;
         panel.display.setLit(display::Lamp::M_LAB, true);
         panel.controls.CHK_COM_TF.enabled = false;
         panel.controls.Speed_TIME.items = shell::sampleIntervals();

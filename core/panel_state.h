@@ -136,7 +136,9 @@ struct PanelState
     QString DISPLAY_BMP_PATH;     // picture folder, set when the front panel loads
     QString MODE1_RANGE;          // range label of display 1, or empty
     QString MODE2_RANGE;          // range label of display 2; kept while display 2 is off
-    QString SPEED_CODE;           // reading rate "S", "M", "F", or empty before the first check
+    QString SPEED_CODE;           // reading rate "S", "M", "F", or empty before the first check; a lost reply keeps it
+    bool externalTrigger = false; // the instrument triggers from its EXT input ("trig:sour ext")
+    bool filterOn = false;        // the instrument's averaging filter is on ("sens:aver:stat 1")
     QString LAST_REPLY;           // last non-empty reading reply, reused for an empty one
     bool DIS1_OL = false;         // display 1 shows the overload or open form
     bool reading1Shown = false;   // display 1 shows a reading of MODE1, not the zeros of a new function or range

@@ -34,6 +34,27 @@ bool menuOpen(const shell::PanelState &s)
     return s.FILT_SET || s.SENSOR_SET || s.COMP_SET || s.MATH_SET || s.REL_SET;
 }
 
+struct RateLamp
+{
+    char16_t code;
+    Lamp lamp;
+};
+constexpr RateLamp kRateLamps[] = {{u'S', S_LAB}, {u'M', M_LAB}, {u'F', F_LAB}};
+
+void lightRates(DisplayModel &d, const QString &code)
+{
+    const char16_t letter = code.size() == 1 ? code.front().unicode() : u'\0';
+    for (const RateLamp &rate : kRateLamps)
+        d.setLit(rate.lamp, letter == rate.code);
+}
+
+void lightSettings(DisplayModel &d, const shell::PanelState &s)
+{
+    d.setLit(EXT_LAB, s.externalTrigger);
+    d.setLit(FILT_LAB, s.filterOn);
+    lightRates(d, s.SPEED_CODE);
+}
+
 } // namespace
 
 void lightStateLamps(Panel &p)
@@ -64,6 +85,22 @@ void lightStateLamps(Panel &p)
         d.setLit(MAX_LAB, s.MXMN_ON && !s.MIN_SEL);
         d.setLit(MIN_LAB, s.MXMN_ON && s.MIN_SEL);
     }
+
+    lightSettings(d, s);
+}
+
+void lightSettingLamps(Panel &p)
+{
+    if (menuOpen(p.state))
+        return;
+    DisplayModel::Batch batch(p.display);
+    lightSettings(p.display, p.state);
+}
+
+void lightRateLamps(Panel &p)
+{
+    DisplayModel::Batch batch(p.display);
+    lightRates(p.display, p.state.SPEED_CODE);
 }
 
 } // namespace display

@@ -16,14 +16,30 @@
 //    view of a stored value shows (ND2_VIEW), its lamp chooses the view and
 //    stays as the view left it.
 //  - MATH: MATH_ON.
+//  - EXT: externalTrigger. FILT: filterOn.
+//  - S, M and F: the one SPEED_CODE names; none for an empty or unknown
+//    code.
 //
 // A set-up menu (filter, sensor, compare limits, math, REL entry) draws its
-// own words and lamps while it is open: nothing is changed then.
+// own words and lamps while it is open: nothing is changed then. The filter
+// set-up opens only while the filter is off, so FILT stays dark under it, as
+// the model has it.
 
 struct Panel;
 
 namespace display {
 
 void lightStateLamps(Panel &p);
+
+// EXT, FILT, S, M and F alone, as lightStateLamps lights them: for the paths
+// that change the trigger source or the filter where no relight follows (the
+// identification, a run's start).
+void lightSettingLamps(Panel &p);
+
+// S, M and F alone: for the rate check, which also runs where no relight
+// follows (the front panel's load, the end of a run, the scanner window's
+// Quit). No set-up menu draws these lamps, so an open one does not hold
+// them back.
+void lightRateLamps(Panel &p);
 
 } // namespace display

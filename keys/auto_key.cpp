@@ -161,13 +161,8 @@ bool autoRange1(Panel &p)
 
 // ---- Reading rate --------------------------------------------------------------
 
-struct RateLamp
-{
-    Lamp lamp;
-    const char16_t *code;
-};
 // Slow, medium, fast: the index of a rate below.
-constexpr RateLamp kRates[] = {{S_LAB, u"S"}, {M_LAB, u"M"}, {F_LAB, u"F"}};
+constexpr const char16_t *kRates[] = {u"S", u"M", u"F"};
 
 using Preset = void (*)(Panel &);
 
@@ -210,11 +205,10 @@ bool matches(const Panel &p, const RateCommandRow &row)
 
 bool stepRate(Panel &p)
 {
-    display::DisplayModel &d = p.display;
-    // S goes to M, M to F, and F (or no lamp) to S.
+    // S goes to M, M to F, and F (or no known rate) to S.
     int old = 2;
     for (int rate = 0; rate < 2; ++rate) {
-        if (d.isLit(kRates[rate].lamp)) {
+        if (p.state.SPEED_CODE == QStringView(kRates[rate])) {
             old = rate;
             break;
         }
@@ -226,12 +220,10 @@ bool stepRate(Panel &p)
             && row.byRate[std::size_t(next)])
             row.byRate[std::size_t(next)](p);
 
-    d.setLit(SHIFT_LAB, false);
-    d.setLit(kRates[old].lamp, false);
-    d.setLit(kRates[next].lamp, true);
-    // The rate check after the key relights the lamp from this code while
-    // the link is down, and from the instrument's answer while it is up.
-    p.state.SPEED_CODE = QString::fromUtf16(kRates[next].code);
+    p.display.setLit(SHIFT_LAB, false);
+    // The rate check after the key keeps this code while the link is down,
+    // and takes the instrument's answer while it is up.
+    p.state.SPEED_CODE = QString::fromUtf16(kRates[next]);
 
     for (const RateCommandRow &row : kRateCommands)
         if (matches(p, row))

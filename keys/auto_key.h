@@ -14,11 +14,12 @@
 // display. Functions without ranges (temperature, diode, continuity, none)
 // refuse the key: the lamp stays dark and nothing is sent.
 //
-// With SHIFT the rate steps S, M, F and back to S, starting from the lit
-// rate lamp (none lit counts as F): the sample-interval list gets the
-// preset for the new rate and display 1's function, the rate lamp moves,
-// SPEED_CODE follows it, and the rate command for display 1's function
-// (gate time, AC band or reading rate) goes out. SHIFT goes out.
+// With SHIFT the rate steps S, M, F and back to S, starting from SPEED_CODE
+// (none known counts as F): the sample-interval list gets the preset for
+// the new rate and display 1's function, SPEED_CODE takes the new rate (the
+// relight after the key moves the rate lamp), and the rate command for
+// display 1's function (gate time, AC band or reading rate) goes out. SHIFT
+// goes out.
 //
 // Commands go out only while the link is up; the panel changes all the
 // same. False when an exchange failed and ended the key there; a display

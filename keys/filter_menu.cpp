@@ -28,7 +28,6 @@ namespace keys {
 
 namespace {
 
-using display::Lamp;
 using display::Points;
 using display::Positions;
 
@@ -134,7 +133,7 @@ bool openMenu(Panel &p)
 
 bool filterOff(Panel &p)
 {
-    p.display.setLit(Lamp::FILT_LAB, false);
+    p.state.filterOn = false;
     const bool sent = keySend(p, u"sens:aver:stat 0\\10"_s);
     resumeReading(p);  // whether or not the instrument took it
     return sent;
@@ -154,7 +153,7 @@ bool sendFilter(Panel &p)
 bool FILT_IMG_ENTER(Panel &p)
 {
     pauseReading(p);
-    if (p.display.isLit(Lamp::FILT_LAB))
+    if (p.state.filterOn)
         return filterOff(p);
     return openMenu(p);
 }
@@ -171,10 +170,9 @@ bool FILT_AUTO_ENTER(Panel &p)
     d.setLit(Positions::DIS1_IMG, 0, false);
     const bool sent = sendFilter(p);
     // The set-up is over either way: the measurement comes back and so does
-    // a paused reading. The lamp tells only of a filter the instrument took.
+    // a paused reading. The filter is on only once the instrument took it.
+    s.filterOn = sent;
     display::FILT_RANGE_CHK(p);
-    if (sent)
-        d.setLit(Lamp::FILT_LAB, true);
     return sent;
 }
 

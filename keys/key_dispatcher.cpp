@@ -230,13 +230,6 @@ Then maxMinKey(Panel &p, bool shift)
     return Then::AfterKey;
 }
 
-struct RateLamp
-{
-    const char16_t *code;
-    Lamp lamp;
-};
-constexpr RateLamp kRateLamps[] = {{u"S", Lamp::S_LAB}, {u"M", Lamp::M_LAB}, {u"F", Lamp::F_LAB}};
-
 Then secondKey(Panel &p, bool shift)
 {
     shell::PanelState &s = p.state;
@@ -260,9 +253,6 @@ Then secondKey(Panel &p, bool shift)
         d.setLit(Lamp::ND2_LAB, true);
         s.ND2_VIEW = false;
     }
-    for (const RateLamp &rate : kRateLamps)
-        if (s.SPEED_CODE == QStringView(rate.code))
-            d.setLit(rate.lamp, true);
     return Then::AfterKey;
 }
 

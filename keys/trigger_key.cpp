@@ -23,7 +23,7 @@ bool toExternal(Panel &p)
     shell::PanelState &s = p.state;
     s.ELAPSED_SECS = 0;
     s.extTriggerOrigin = rt::secondsSinceMidnight();
-    p.display.setLit(Lamp::EXT_LAB, true);
+    s.externalTrigger = true;
     if (!keySend(p, QStringLiteral("trig:sour ext\\10")))
         return false;
     s.extStoppedRun = false;
@@ -44,7 +44,7 @@ bool toExternal(Panel &p)
 bool toInternal(Panel &p)
 {
     shell::PanelState &s = p.state;
-    p.display.setLit(Lamp::EXT_LAB, false);
+    s.externalTrigger = false;
     s.extTriggerOrigin = -1;
     if (!keySend(p, QStringLiteral("trig:sour int\\10")))
         return false;
@@ -99,9 +99,9 @@ bool TRIG_IMG_ENTER(Panel &p, const KeyHooks &hooks)
     display::DisplayModel::Batch batch(p.display);
     if (p.display.isLit(Lamp::SHIFT_LAB)) {
         p.display.setLit(Lamp::SHIFT_LAB, false);
-        return p.display.isLit(Lamp::EXT_LAB) ? toInternal(p) : toExternal(p);
+        return p.state.externalTrigger ? toInternal(p) : toExternal(p);
     }
-    if (!p.display.isLit(Lamp::EXT_LAB))
+    if (!p.state.externalTrigger)
         return true;
     return trigger(p, hooks);
 }

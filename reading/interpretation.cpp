@@ -16,6 +16,27 @@ namespace {
 // Fewer characters than this are no reading ("\r" alone, ",\r", "1\r").
 constexpr qsizetype kShortestReading = 3;
 
+void showReading(Panel &p, const ReplyFields &fields, QStringView reply)
+{
+    shell::PanelState &s = p.state;
+    if (s.dBm_ON) {
+        dBm_C_ENTER(p, fields.display1);
+        if (!s.MXMN_ON)
+            return;
+    } else if (s.dB_ON) {
+        dB_C_ENTER(p, fields.display1, fields.display2);
+        return;
+    } else {
+        showDisplay1Reading(p, fields.display1, reply);
+        if (s.DISPLAY1.size() > kLongestDisplay1)
+            s.DISPLAY1 = kDetect;
+    }
+    if (s.DIS1_OL)
+        s.DISPLAY2.clear();
+    if (showMathAndCompare(p, fields.display1) != Interpretation::Ends)
+        showDisplay2Reading(p, fields.display2);
+}
+
 } // namespace
 
 std::optional<QString> acceptReply(Panel &p, const QString &reply)
@@ -34,27 +55,11 @@ std::optional<QString> acceptReply(Panel &p, const QString &reply)
 
 void interpretReply(Panel &p, QStringView reply)
 {
-    shell::PanelState &s = p.state;
     display::DisplayModel::Batch batch(p.display);
-    const ReplyFields fields = splitReply(reply);
-    s.READ_OK = true;
-
-    if (s.dBm_ON) {
-        dBm_C_ENTER(p, fields.display1);
-        if (!s.MXMN_ON)
-            return;
-    } else if (s.dB_ON) {
-        dB_C_ENTER(p, fields.display1, fields.display2);
-        return;
-    } else {
-        showDisplay1Reading(p, fields.display1, reply);
-        if (s.DISPLAY1.size() > kLongestDisplay1)
-            s.DISPLAY1 = kDetect;
-    }
-    if (s.DIS1_OL)
-        s.DISPLAY2.clear();
-    if (showMathAndCompare(p, fields.display1) != Interpretation::Ends)
-        showDisplay2Reading(p, fields.display2);
+    p.state.READ_OK = true;
+    showReading(p, splitReply(reply), reply);
+    // However the reading was drawn, dB and dBm too, the lamps end saying
+    // what the instrument does.
     display::lightStateLamps(p);
 }
 

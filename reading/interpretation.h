@@ -11,7 +11,9 @@
 // interpretReply, in order: split at the first comma; READ_OK true; dBm or
 // dB take the fields (dBm goes on only while maximum/minimum is on);
 // otherwise display 1 by function and range, then its length rule; display
-// 1 in overload empties DISPLAY2; math and compare; display 2.
+// 1 in overload empties DISPLAY2; math and compare; display 2. Every reply,
+// dB and dBm included, ends with the lamps of what the instrument does lit
+// from the panel's model (display/state_lamps.h).
 //
 // Neither throws, shows a message or reads past the reply, whatever it
 // holds: a step whose value is missing is skipped.

@@ -49,7 +49,7 @@ bool TRIG_READ_SHOW(Panel &p)
                                         : QStringLiteral("read?\\10");
         owed += shell::send(p, query) ? 1 : 0;
     }
-    if (p.display.isLit(Lamp::EXT_LAB)) {
+    if (p.state.externalTrigger) {
         // With an external trigger the instrument answers each read? once
         // *TRG comes.
         owed += shell::send(p, QStringLiteral("read?\\10")) ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "runs/run_control.h"
 
 #include "display/glyph_words.h"
+#include "display/state_lamps.h"
 #include "core/panel.h"
 #include "platform/dialogs.h"
 #include "platform/runtime.h"
@@ -276,9 +277,10 @@ void startRun(RunContext &r)
     shell::PanelControls &c = p.controls;
     s.READ_PAUSED = false;
     p.display.setLit(Lamp::RMT_LAB, true);
-    if (p.display.isLit(Lamp::EXT_LAB)) {
+    if (s.externalTrigger) {
         shell::send(p, u"trig:sour int\\10"_s);
-        p.display.setLit(Lamp::EXT_LAB, false);
+        s.externalTrigger = false;
+        display::lightSettingLamps(p);
     }
 
     // The record name: OK records under it, Cancel runs without a file.
@@ -600,11 +602,11 @@ std::chrono::milliseconds expectedReadingTime(const Panel &p)
         }
     }
     int each = bound->slow;
-    if (p.display.isLit(Lamp::F_LAB))
+    if (p.state.SPEED_CODE == u"F")
         each = bound->fast;
-    else if (p.display.isLit(Lamp::M_LAB))
+    else if (p.state.SPEED_CODE == u"M")
         each = bound->medium;
-    if (p.display.isLit(Lamp::FILT_LAB))
+    if (p.state.filterOn)
         each *= kLargestFilterCount;
     return std::chrono::milliseconds(each);
 }

@@ -1,6 +1,7 @@
 #include "shell/front_panel.h"
 
 #include "core/panel.h"
+#include "display/state_lamps.h"
 #include "shell/identification.h"
 #include "core/link_gate.h"
 #include "shell/speed_check.h"
@@ -136,15 +137,7 @@ void Timer1_Timer(Panel &p)
         return;
     p.timers.Timer1.setEnabled(false);
     p.display.setLit(Lamp::START_LAB, true);
-    struct RateLamp { const char16_t *code; Lamp lamp; };
-    static constexpr RateLamp kRateLamps[] = {
-        {u"S", Lamp::S_LAB}, {u"M", Lamp::M_LAB}, {u"F", Lamp::F_LAB}};
-    for (const RateLamp &rate : kRateLamps) {
-        if (p.state.SPEED_CODE == QStringView(rate.code)) {
-            p.display.setLit(rate.lamp, true);
-            break;
-        }
-    }
+    display::lightRateLamps(p);
     RDX_INF_TEST(p);
 }
 

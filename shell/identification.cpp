@@ -4,6 +4,7 @@
 
 #include "display/glyph_words.h"
 #include "display/range_words.h"
+#include "display/state_lamps.h"
 #include "display/unit_lamps.h"
 #include "core/link_gate.h"
 #include "core/panel.h"
@@ -347,6 +348,7 @@ bool askIdentity(Panel &p)
 {
     if (!sendId(p, QStringLiteral("TRIG:SOUR INT\\10")))
         return false;
+    p.state.externalTrigger = false;
     p.display.setLit(Lamp::RMT_LAB, true);
     // An empty identity is no instrument: whatever answered, the link is
     // not established.
@@ -380,7 +382,7 @@ bool askFilter(Panel &p)
     const std::optional<bool> on = nonZero(askId(p, QStringLiteral("sens:aver:stat?\\10")));
     if (!on)
         return false;
-    p.display.setLit(Lamp::FILT_LAB, *on);
+    p.state.filterOn = *on;
     return true;
 }
 
@@ -410,7 +412,7 @@ bool askTriggerSource(Panel &p)
     if (!reply)
         return false;
     p.state.IDN_REPLY = rt::left(*reply, 2).value_or(QString());
-    p.display.setLit(Lamp::EXT_LAB, p.state.IDN_REPLY == u"EX");
+    p.state.externalTrigger = p.state.IDN_REPLY == u"EX";
     return true;
 }
 
@@ -580,6 +582,8 @@ void forgetInstrument(Panel &p)
     s.LAST_REPLY = fresh.LAST_REPLY;
     s.DIS1_OL = fresh.DIS1_OL;
     s.SPEED_CODE = fresh.SPEED_CODE;
+    s.externalTrigger = fresh.externalTrigger;
+    s.filterOn = fresh.filterOn;
     s.AUTO_RANGE_FLAG = fresh.AUTO_RANGE_FLAG;
     s.IDN_REPLY = fresh.IDN_REPLY;
     s.scannerReported = fresh.scannerReported;
@@ -622,14 +626,17 @@ bool RDX_INF_TEST(Panel &p)
     // Cut by the program's end: it neither failed nor goes on.
     if (!answered && p.owner.endingAsked())
         return false;
-    if (!answered) {
+    if (answered) {
+        // The list follows the rate as it was before this check.
+        rebuildSpeedList(p);
+        SPEED_CHK(p);
+    } else {
         identificationFailed(p);
-        return false;
     }
-    // The list follows the rate lamps as they were before this check.
-    rebuildSpeedList(p);
-    SPEED_CHK(p);
-    return true;
+    // The trigger source and the filter as far as they were read (the
+    // trigger is internal once its first command went out).
+    display::lightSettingLamps(p);
+    return answered;
 }
 
 bool identifyAnew(Panel &p)

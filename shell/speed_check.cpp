@@ -4,6 +4,7 @@
 
 #include "core/link_gate.h"
 #include "core/panel.h"
+#include "display/state_lamps.h"
 #include "platform/runtime.h"
 
 #include <optional>
@@ -12,13 +13,6 @@ using display::Lamp;
 
 namespace shell {
 namespace {
-
-struct RateLamp
-{
-    const char16_t *code;
-    Lamp lamp;
-};
-constexpr RateLamp kRateLamps[] = {{u"S", Lamp::S_LAB}, {u"M", Lamp::M_LAB}, {u"F", Lamp::F_LAB}};
 
 struct BandRow
 {
@@ -70,13 +64,6 @@ std::optional<QString> askRate(Panel &p)
     return rt::left(reply, 1).value_or(QString());
 }
 
-void showRateLamps(Panel &p)
-{
-    display::DisplayModel::Batch batch(p.display);
-    for (const RateLamp &rate : kRateLamps)
-        p.display.setLit(rate.lamp, p.state.SPEED_CODE == QStringView(rate.code));
-}
-
 // The two lines of interval and test time that replace the status text.
 void showIntervalAndTestTime(Panel &p)
 {
@@ -94,15 +81,12 @@ void showIntervalAndTestTime(Panel &p)
 void SPEED_CHK(Panel &p)
 {
     if (p.state.REMOTE_OK) {
-        const std::optional<QString> code = askRate(p);
-        if (!code) {
-            // No reply: the rate is unknown; the lamps stay as they are.
-            p.state.SPEED_CODE.clear();
-            return;
-        }
-        p.state.SPEED_CODE = *code;
+        // No reply: the instrument is taken to be at the rate last known,
+        // and its lamp stays.
+        if (const std::optional<QString> code = askRate(p))
+            p.state.SPEED_CODE = *code;
     }
-    showRateLamps(p);
+    display::lightRateLamps(p);
 }
 
 void setSampleInterval(Panel &p, const QString &text)
@@ -128,8 +112,8 @@ void PHzTestSpeed(Panel &p) { showIntervalList(p, pHzTestSpeedList()); }
 
 void rebuildSpeedList(Panel &p)
 {
-    showIntervalList(p, intervalList(p.state.MODE1, p.display.isLit(Lamp::F_LAB),
-                                     p.display.isLit(Lamp::S_LAB)));
+    showIntervalList(p, intervalList(p.state.MODE1, p.state.SPEED_CODE == u"F",
+                                     p.state.SPEED_CODE == u"S"));
 }
 
 void Speed_TIME_Change(Panel &p)

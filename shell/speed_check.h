@@ -14,9 +14,10 @@ struct Panel;
 
 namespace shell {
 
-// Asks the instrument for its reading rate (while the link is up) and lights
-// S_LAB, M_LAB or F_LAB from SPEED_CODE. The query follows the display-1
-// lamps: the AC band, the frequency gate time, or the reading rate.
+// Asks the instrument for its reading rate (while the link is up) into
+// SPEED_CODE and lights S_LAB, M_LAB or F_LAB from it. The query follows the
+// display-1 lamps: the AC band, the frequency gate time, or the reading
+// rate. A lost reply keeps the rate last known.
 void SPEED_CHK(Panel &p);
 
 // Sets the interval box's text, and SPEED_MS to it in whole milliseconds
@@ -35,7 +36,7 @@ void VerySlowTestSpeed(Panel &p);
 void PHzHTestSpeed(Panel &p);
 void PHzTestSpeed(Panel &p);
 
-// Rebuilds Speed_TIME from MODE1 and the rate lamps as they are now.
+// Rebuilds Speed_TIME from MODE1 and the rate as SPEED_CODE has it now.
 void rebuildSpeedList(Panel &p);
 
 // The boxes take no typing: a changed text goes back to the default.

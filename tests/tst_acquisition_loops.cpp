@@ -409,6 +409,8 @@ void TestAcquisitionLoops::slowInstrumentWithinItsBound()
     RunFixture t(sim::Faults{}, u"0.0166666"_s);  // one pass
     QVERIFY(t.f.sim.instrument.setStates(u"timescale=1,rate=S,filter=1,filtcount=10"_s));
     shortBounds(t, 20ms);
+    t.f.state.SPEED_CODE = u"S"_s;
+    t.f.state.filterOn = filterLamp;
     t.f.display.setLit(Lamp::M_LAB, false);
     t.f.display.setLit(Lamp::S_LAB, true);
     t.f.display.setLit(Lamp::FILT_LAB, filterLamp);

@@ -6,6 +6,7 @@
 // presets and rate commands.
 
 #include "arrows/arrow_keys.h"
+#include "display/state_lamps.h"
 #include "keys/auto_key.h"
 #include "keys/function_keys.h"
 #include "keys/key_dispatcher.h"
@@ -668,6 +669,7 @@ void TestAutoKey::rateCycle()
     f.controls.Speed_TIME.text = u"kept"_s;
 
     QVERIFY(keys::AUTO_IMG_ENTER(f.panel));
+    display::lightStateLamps(f.panel);  // as the key's dispatcher ends
 
     QCOMPARE(f.sim.written, written);
     QVERIFY(!f.display.isLit(Lamp::SHIFT_LAB));

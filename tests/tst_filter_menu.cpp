@@ -200,6 +200,7 @@ void TestFilterMenu::readingPause()
     }
     if (run)
         f.runGoing();
+    f.state.filterOn = filterOn;
     f.display.setLit(Lamp::FILT_LAB, filterOn);
     const QString before1 = shown1(f.display);
 
@@ -209,7 +210,7 @@ void TestFilterMenu::readingPause()
     QCOMPARE(f.state.FILT_SET, menuOpen);
     QCOMPARE(f.reading(), readingAfter);
     QCOMPARE(f.state.READ_PAUSED, menuOpen && run);
-    QVERIFY(!f.display.isLit(Lamp::FILT_LAB));
+    QVERIFY(!f.state.filterOn);  // the relight after the key puts FILT out
     if (!menuOpen)  // the filter is only switched off, or nothing was drawn
         QCOMPARE(shown1(f.display), before1);
 }
@@ -256,7 +257,7 @@ void TestFilterMenu::enter()
     QCOMPARE(keys::FILT_AUTO_ENTER(f.panel), link != u"gone");
 
     QCOMPARE(f.sim.written, written);
-    QCOMPARE(f.display.isLit(Lamp::FILT_LAB), lampAfter);
+    QCOMPARE(f.state.filterOn, lampAfter);  // the relight after the key lights FILT so
     QVERIFY(!f.state.FILT_SET);
     QVERIFY(!f.timers.IMG_Timer.isEnabled());
     QVERIFY(!f.display.isLit(Points::DROP_IMG, 6));

@@ -322,7 +322,7 @@ void TestGraphForm::triggerReadingsOnALineOfTheirOwn()
 
     t.f.display.setLit(display::Lamp::SHIFT_LAB, true);
     QVERIFY(keys::TRIG_IMG_ENTER(t.f.panel, hooks));
-    QVERIFY(t.f.display.isLit(display::Lamp::EXT_LAB));
+    QVERIFY(t.f.state.externalTrigger);
     for (const int after : pressAt) {
         now.set(switchAt + after);
         t.clock.advance(std::chrono::seconds(after) - t.clock.monotonic() + std::chrono::seconds(runFor));

@@ -232,6 +232,7 @@ void TestReplyFuzz::triggeredReadingOnGarbledLines()
     for (int i = 0; i < 60; ++i) {
         f.state = shell::PanelState{};
         darken(f.display);
+        f.state.externalTrigger = true;
         f.display.setLit(Lamp::EXT_LAB, true);
         const Setup setup = randomSetup(z, f.panel);
         f.display.setLit(Lamp::MAX_LAB, z.chance(20));

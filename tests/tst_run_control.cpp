@@ -164,6 +164,7 @@ void TestRunControl::startCreatesFileAndArmsTimers()
     RunFixture t;
     QList<bool> loadButton;
     QObject::connect(&t.run.events, &runs::RunEvents::loadButtonEnabled, [&](bool on) { loadButton.append(on); });
+    t.f.state.externalTrigger = true;
     t.f.display.setLit(Lamp::EXT_LAB, true);
     const QDateTime created = t.clock.wallNow();
 
@@ -609,9 +610,8 @@ void TestRunControl::expectedReadingTime()
                                               .arg(simFunc, QChar(letter), filter ? u"on"_s : u"off"_s),
                                           &why),
                      qPrintable(why));
-            for (Lamp rate : {Lamp::S_LAB, Lamp::M_LAB, Lamp::F_LAB})
-                t.f.display.setLit(rate, rate == lamp);
-            t.f.display.setLit(Lamp::FILT_LAB, filter);
+            t.f.state.SPEED_CODE = QString(QChar(letter));
+            t.f.state.filterOn = filter;
             const std::chrono::milliseconds bound = runs::expectedReadingTime(t.f.panel);
             QVERIFY2(double(bound.count()) >= instrument.readingTimeMs(),
                      qPrintable(u"rate %1, filter %2: %3 ms < %4 ms"_s.arg(QChar(letter)).arg(filter)
@@ -622,13 +622,11 @@ void TestRunControl::expectedReadingTime()
             }
         }
     }
-    // No rate lamp lit: the slowest rate counts.
-    for (Lamp rate : {Lamp::S_LAB, Lamp::M_LAB, Lamp::F_LAB})
-        t.f.display.setLit(rate, false);
-    t.f.display.setLit(Lamp::FILT_LAB, false);
-    t.f.display.setLit(Lamp::S_LAB, true);
+    // No rate known: the slowest rate counts.
+    t.f.state.filterOn = false;
+    t.f.state.SPEED_CODE = u"S"_s;
     const std::chrono::milliseconds slow = runs::expectedReadingTime(t.f.panel);
-    t.f.display.setLit(Lamp::S_LAB, false);
+    t.f.state.SPEED_CODE.clear();
     QCOMPARE(runs::expectedReadingTime(t.f.panel), slow);
 }
 

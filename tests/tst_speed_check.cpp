@@ -182,11 +182,11 @@ void TestSpeedCheck::speedCheck_data()
     QTest::newRow("unknown gate keeps the code") << u"T_Hz_LAB1"_s << true << u"S"_s
                                                  << u"reply:sens:freq:aper?=+1.00000E-05"_s << false
                                                  << aperture << u"S"_s << QStringList{u"S_LAB"_s};
-    // Failures clear the code and leave the lamps as they were.
+    // Failures keep the rate last known, and its lamp.
     QTest::newRow("gate reply too short") << u"T_Hz_LAB1 S_LAB"_s << true << u"S"_s
-                                          << u"reply:sens:freq:aper?="_s << false << aperture << QString()
+                                          << u"reply:sens:freq:aper?="_s << false << aperture << u"S"_s
                                           << QStringList{u"S_LAB"_s};
-    QTest::newRow("no reply") << u"F_LAB"_s << true << u"F"_s << QString() << true << rate << QString()
+    QTest::newRow("no reply") << u"F_LAB"_s << true << u"F"_s << QString() << true << rate << u"F"_s
                               << QStringList{u"F_LAB"_s};
     // With the link down nothing is asked; the lamps follow the code held.
     QTest::newRow("link down") << u"S_LAB"_s << false << u"F"_s << QString() << false << QString() << u"F"_s

@@ -124,7 +124,7 @@ void TestTriggerKey::sourceSwitch()
     }
 
     shiftTrig(f.panel);
-    QVERIFY(f.display.isLit(Lamp::EXT_LAB));
+    QVERIFY(f.state.externalTrigger);  // EXT is lit by the relight after the key
     QVERIFY(stopped(f.panel) || phase == RunPhase::NormalLoop);
     QVERIFY(!f.timers.READ_Timer.isEnabled());
     QCOMPARE(f.state.ELAPSED_SECS, 0);
@@ -133,7 +133,7 @@ void TestTriggerKey::sourceSwitch()
     f.timers.STOP_Timer.setEnabled(false);
     now.set(3700);
     shiftTrig(f.panel);
-    QVERIFY(!f.display.isLit(Lamp::EXT_LAB));
+    QVERIFY(!f.state.externalTrigger);
     QCOMPARE(running(f.panel), runsAfter);
     if (!runsAfter)
         QVERIFY(!f.timers.READ_Timer.isEnabled());
@@ -192,7 +192,7 @@ void TestTriggerKey::triggersOnTheWallClock()
     QSignalSpy points(&t.run.events, &runs::RunEvents::pointTaken);
     rt::FixedTimeOfDay now(switchAt);
     if (switchAt < 0)
-        t.f.display.setLit(Lamp::EXT_LAB, true);
+        QVERIFY(setUp(t.f.panel, {u"EXT_LAB"_s}));
     else
         shiftTrig(t.f.panel);
     t.f.sim.written.clear();

@@ -170,6 +170,7 @@ LineCell::LineCell(const QStringList &simArguments)
     p.state.MODE1_RANGE = u"AUTO"_s;
     p.state.SETTING.REC_EVERY = u"1"_s;
     p.display.setAllLit(false);  // no filter: the reading bound is 2 s and a little
+    p.state.SPEED_CODE = u"M"_s;
     p.display.setLit(display::Lamp::M_LAB, true);
     p.controls.CHK_COM_TF.enabled = false;
     p.controls.Speed_TIME.items = shell::sampleIntervals();

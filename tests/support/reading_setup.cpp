@@ -22,7 +22,22 @@ constexpr Flag kFlags[] = {
     {"COMP_SET", &shell::PanelState::COMP_SET}, {"MIN_SEL", &shell::PanelState::MIN_SEL},
     {"ND2_VIEW", &shell::PanelState::ND2_VIEW}, {"READ_PAUSED", &shell::PanelState::READ_PAUSED},
     {"reading1Shown", &shell::PanelState::reading1Shown},
+    {"externalTrigger", &shell::PanelState::externalTrigger}, {"filterOn", &shell::PanelState::filterOn},
 };
+
+// The lamps the panel lights from its model of the instrument's settings:
+// one set up lit sets the model with it, so the next relight keeps it.
+void setModelOf(Panel &p, Lamp lamp)
+{
+    switch (lamp) {
+    case Lamp::EXT_LAB: p.state.externalTrigger = true; break;
+    case Lamp::FILT_LAB: p.state.filterOn = true; break;
+    case Lamp::S_LAB: p.state.SPEED_CODE = u"S"_qs; break;
+    case Lamp::M_LAB: p.state.SPEED_CODE = u"M"_qs; break;
+    case Lamp::F_LAB: p.state.SPEED_CODE = u"F"_qs; break;
+    default: break;
+    }
+}
 
 bool setOne(Panel &p, const QString &name)
 {
@@ -34,6 +49,7 @@ bool setOne(Panel &p, const QString &name)
     for (int i = 0; i < kLampCount; ++i)
         if (name == lampName(Lamp(i))) {
             p.display.setLit(Lamp(i), true);
+            setModelOf(p, Lamp(i));
             return true;
         }
     for (Symbol symbol : {Symbol::DIODE_IMG, Symbol::CONTINU_IMG})

@@ -5,7 +5,10 @@
 // ("MODE2_ON", "HOLD_ON", "REL_ON", "MXMN_ON", "MATH_ON", "COMP_ON",
 // "dBm_ON", "dB_ON", "dB_WITH_dBm", "READ_OK", "DIS1_OL", "MATH_SET",
 // the set-up menus "SENSOR_SET", "FILT_SET", "COMP_SET", "MIN_SEL",
-// "ND2_VIEW", "READ_PAUSED") or a symbol ("DIODE_IMG", "CONTINU_IMG").
+// "ND2_VIEW", "READ_PAUSED", "externalTrigger", "filterOn") or a symbol
+// ("DIODE_IMG", "CONTINU_IMG"). A lamp the panel lights from its model of
+// the instrument's settings sets the model too: "EXT_LAB" the external
+// trigger, "FILT_LAB" the filter, "S_LAB", "M_LAB" or "F_LAB" SPEED_CODE.
 // An unknown name fails the test that gave it.
 
 #include "core/panel.h"

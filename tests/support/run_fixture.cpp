@@ -17,6 +17,7 @@ RunFixture::RunFixture(sim::Faults faults, const QString &minutes, runs::RunCloc
     rt::setProgramFolder(dir.path());
     f.linkUp();
     f.display.setAllLit(false);
+    f.state.SPEED_CODE = u"M"_s;
     f.display.setLit(display::Lamp::M_LAB, true);
     f.state.MODE1 = u"DCV"_s;
     f.state.MODE1_RANGE = u"AUTO"_s;
