@@ -760,6 +760,7 @@ void TestPanelWalk::reportedSequences_data()
         {"MAX/MIN held off from MIN",                    "DCI fixed|MXMN,MXMN held,read"},
         {"the temperature key loses its type reply",     "DCV auto|REL,lost,T_CF"},
         {"2ND, then the temperature key: hold stays",    "DCV auto|HOLD,2ND,T_CF,read"},
+        {"UP on 10 A in auto range beside display 2",    "ACI display 2|DCI,UP,UP,DCI,UP"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
