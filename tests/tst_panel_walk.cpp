@@ -40,6 +40,7 @@
 #include "keys/key_dispatcher.h"
 #include "keys/shift_key.h"
 #include "reading/reply_parser.h"
+#include "sim/line.h"
 #include "support/display_reading.h"
 #include "support/function_marks.h"
 #include "support/panel_values.h"
@@ -514,6 +515,15 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         f.sim.device->setNextReply({step == u"lost", step == u"late" ? kLateMs : 0});
         return true;
     }
+    // "cut-query=conf2:rang?": from here on every reply to that query is
+    // lost, as the simulator's fault of that name loses it.
+    if (step.startsWith(u"cut-query=")) {
+        const std::optional<sim::Faults> faults = sim::parseFaults(step, why);
+        if (!faults)
+            return false;
+        f.sim.device->setCutQuery(faults->cutQuery);
+        return true;
+    }
     if (step == u"SHIFT") {
         keys::SHIFT_IMG_MouseDown(p);
         keys::SHIFT_IMG_MouseUp(p);
@@ -761,6 +771,7 @@ void TestPanelWalk::reportedSequences_data()
         {"the temperature key loses its type reply",     "DCV auto|REL,lost,T_CF"},
         {"2ND, then the temperature key: hold stays",    "DCV auto|HOLD,2ND,T_CF,read"},
         {"UP on 10 A in auto range beside display 2",    "ACI display 2|DCI,UP,UP,DCI,UP"},
+        {"display 2's range never known: drawn by value", "Hz display 2|2ND,ACV,read,cut-query=conf2:rang?,AUTO,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
