@@ -772,6 +772,7 @@ void TestPanelWalk::reportedSequences_data()
         {"2ND, then the temperature key: hold stays",    "DCV auto|HOLD,2ND,T_CF,read"},
         {"UP on 10 A in auto range beside display 2",    "ACI display 2|DCI,UP,UP,DCI,UP"},
         {"display 2's range never known: drawn by value", "Hz display 2|2ND,ACV,read,cut-query=conf2:rang?,AUTO,read"},
+        {"MAX after a function change: its own readings", "Hz display 2|read,2ND held,DCV,MXMN,lost,REL,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
