@@ -8,8 +8,12 @@
 //
 //     RAVELO_WALK_REPLAY='DCV fixed|SHIFT,HOLD,AUTO,read' build/tests/tst_panel_walk
 //
+// A replayed step may also be "cut-query=QUERY": every reply to that query
+// is lost from there on.
+//
 // More of the walk: RAVELO_WALK_SEED (first seed, 1), RAVELO_WALK_SEEDS (3),
 // RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25).
+// However large, it runs to its end: Qt Test's time limit grows with it.
 //
 // What is held against what, after each step:
 //  - EXT lit exactly while the trigger source is external;
@@ -47,8 +51,10 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -651,6 +657,18 @@ int envNumber(const char *name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
+// The walk's size, as the header says: the first seed, seeds, sequences a
+// seed and steps a sequence.
+struct WalkSize
+{
+    int firstSeed, seeds, sequences, steps;
+};
+WalkSize walkSize()
+{
+    return {envNumber("RAVELO_WALK_SEED", 1), envNumber("RAVELO_WALK_SEEDS", 3),
+            envNumber("RAVELO_WALK_SEQUENCES", 100), envNumber("RAVELO_WALK_STEPS", 25)};
+}
+
 QString keyString(const QString &start, const QStringList &steps)
 {
     return start + u'|' + steps.join(u',');
@@ -674,10 +692,7 @@ void TestPanelWalk::walk()
         return;
     }
 
-    const int firstSeed = envNumber("RAVELO_WALK_SEED", 1);
-    const int seeds = envNumber("RAVELO_WALK_SEEDS", 3);
-    const int sequences = envNumber("RAVELO_WALK_SEQUENCES", 100);
-    const int stepCount = envNumber("RAVELO_WALK_STEPS", 25);
+    const auto [firstSeed, seeds, sequences, stepCount] = walkSize();
 
     std::map<QString, Shortest> kinds;
     int failed = 0;
@@ -791,5 +806,35 @@ void TestPanelWalk::reportedSequences()
     QVERIFY2(o.found.isEmpty(), qPrintable(u"\n"_s + lines.join(u'\n')));
 }
 
-QTEST_GUILESS_MAIN(TestPanelWalk)
+namespace {
+
+// Qt Test ends a test function that runs longer than QTEST_FUNCTION_TIMEOUT
+// (five minutes unless it is set), and the walk's time grows with its size.
+// Unless the variable is given, the bound comes from the size: 200 ms a
+// step, some hundred times what a step takes (most of it a lost reply's
+// wait), so that a walk whose every sequence disagrees, and is shrunk by
+// replaying it again and again, still ends; never less than five minutes.
+void boundTheWalkByItsSize()
+{
+    if (qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        return;
+    constexpr double kMsPerStep = 200;
+    constexpr double kAtLeastMs = 5 * 60 * 1000;
+    const WalkSize size = walkSize();
+    const double steps = double(size.seeds) * size.sequences * size.steps;
+    const double ms = std::clamp(steps * kMsPerStep, kAtLeastMs, double(std::numeric_limits<int>::max()));
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(ms)));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    boundTheWalkByItsSize();
+    QCoreApplication app(argc, argv);
+    TestPanelWalk test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_panel_walk.moc"
