@@ -371,7 +371,7 @@ bool applyPointRow(Panel &p, const Ladder &ladder)
 // ---- ladders read off the range label ----------------------------------------------
 
 enum class When : char {
-    Always, LinkDown, MicroLit, MilliOnly, NoPrefix, AcLit, AcDark, DcLit, DcDark, Single, Paired,
+    Always, LinkDown, MicroLit, MilliOnly, NoPrefix, AcLit, AcDark, DcLit, DcDark,
     FirmwareFrom2, FirmwareBelow2,
 };
 
@@ -385,7 +385,7 @@ struct LabelRow
     const char16_t *label;  // new label; null: nothing changes
 };
 
-constexpr When Al = When::Always, LD = When::LinkDown, Sg = When::Single, Pr = When::Paired;
+constexpr When Al = When::Always, LD = When::LinkDown;
 
 constexpr LabelRow kCurr1Up[] = {
     // from      when             AC                           DC                           to     off on  label
@@ -398,8 +398,9 @@ constexpr LabelRow kCurr1Up[] = {
     {u"10mA",  Al,              u"conf:curr:ac 0.1\\10",     u"conf:curr:dc 0.1\\10",     2,     no, no, u"100mA"},
     {u"100mA", Al,              u"conf:curr:ac 1\\10",       u"conf:curr:dc 1\\10",       0,     mi, no, u"1A"},
     {u"1A",    Al,              u"conf:curr:ac 10\\10",      u"conf:curr:dc 10\\10",      1,     mi, no, u"10A"},
-    {u"10A",   Sg,              u"conf:curr:ac 10\\10",      u"conf:curr:dc 10\\10",      1,     mi, no, u"10A"},
-    {u"10A",   Pr,              nullptr,                     nullptr,                     1,     mi, no, u"10A"},
+    // The top: the 10 A command again, beside display 2 too, so that the
+    // instrument leaves auto range where the label was asked of it.
+    {u"10A",   Al,              u"conf:curr:ac 10\\10",      u"conf:curr:dc 10\\10",      1,     mi, no, u"10A"},
 };
 constexpr LabelRow kCurr1DownSingle[] = {
     {u"10A",   Al,              u"conf:curr:ac 1\\10",       u"conf:curr:dc 1\\10",       0,     mi, no, u"1A"},
@@ -452,7 +453,7 @@ bool firmwareFrom2(const Panel &p)
     return rt::leadingNumber(p.state.FW_VERSION) >= 2.0;
 }
 
-bool holds(const Panel &p, When when, int displayNo, bool single)
+bool holds(const Panel &p, When when, int displayNo)
 {
     const DisplayModel &d = p.display;
     const bool micro = prefixLit(p, Prefix::Micro, displayNo);
@@ -467,8 +468,6 @@ bool holds(const Panel &p, When when, int displayNo, bool single)
     case When::AcDark:         return !d.isLit(displayNo == 2 ? Lamp::AC_LAB2 : Lamp::AC_LAB1);
     case When::DcLit:          return d.isLit(Lamp::DC_LAB1);
     case When::DcDark:         return !d.isLit(Lamp::DC_LAB1);
-    case When::Single:         return single;
-    case When::Paired:         return !single;
     case When::FirmwareFrom2:  return firmwareFrom2(p);
     case When::FirmwareBelow2: return !firmwareFrom2(p);
     }
@@ -480,7 +479,7 @@ bool applyLabelRow(Panel &p, std::span<const LabelRow> rows, int displayNo, bool
     QString &range = rangeOf(p, displayNo);
     const LabelRow *row = nullptr;
     for (const LabelRow &r : rows)
-        if (range == QStringView(r.from) && holds(p, r.when, displayNo, single)) {
+        if (range == QStringView(r.from) && holds(p, r.when, displayNo)) {
             row = &r;
             break;
         }

@@ -192,7 +192,10 @@ void showByValue(Panel &p, const Family &f, QStringView unit, double v)
 void showFamily(Panel &p, const Family &f, QStringView unit, double v)
 {
     display::DisplayModel &d = p.display;
-    if (d.isLit(Lamp::AUTO_LAB2))
+    // A range lost with a reply and not known again is drawn by its value
+    // too, never by the point and prefix an auto-range drawing left: those
+    // name a range the instrument need not be on.
+    if (d.isLit(Lamp::AUTO_LAB2) || p.state.MODE2_RANGE.isEmpty())
         return showByValue(p, f, unit, v);
     // A fixed row lights its own prefix alone, so a lamp left by an earlier
     // view never stands beside digits of another unit.
@@ -209,10 +212,6 @@ void showFamily(Panel &p, const Family &f, QStringView unit, double v)
             return showRow(p, v, row.mul, row.div, row.shown, row.prefix, unit, false,
                            display::kDisplay2Overload);
         }
-    // A range lost with a reply and not known again: drawn by its value,
-    // never left blank.
-    if (p.state.MODE2_RANGE.isEmpty())
-        showByValue(p, f, unit, v);
 }
 
 void showFrequency(Panel &p, const Function &f, double v, QStringView field)

@@ -12,7 +12,8 @@
 // therefore reach counts up to 199,999, which their drawing allows. In
 // fixed range voltage and resistance go by the lit point (and prefix lamp),
 // current by MODE2_RANGE; a range that matches no row leaves display 2 and
-// DISPLAY2 as they are. Frequency and period are scaled here as text and
+// DISPLAY2 as they are. A range left unknown (MODE2_RANGE empty: its query
+// lost its reply) is drawn by magnitude, as in automatic range. Frequency and period are scaled here as text and
 // drawn by the value scaling (CHK_READ2_RANGE). The other codes of MODE2
 // (hold, math, statistics, compare views) are not interpreted here; but a
 // hold that has ended gives display 2 its function back first

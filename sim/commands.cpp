@@ -113,9 +113,22 @@ struct Instrument::Commands
     static void thermocouple(Instrument &in, const Row &, const QByteArray &argument)
     {
         if (thermocoupleType(in, argument)) {
-            in.display(1).measure.function = "TEMP";
+            measureFunction(in.display(1), "TEMP");
             endMath(in);
         }
+    }
+
+    // A reading a test fixed for a display is one of the function it then
+    // measured: another function reads its own input, a value typical of
+    // it, until a test fixes one again. Otherwise a value (or a MAX taken
+    // from it) would come on a function that cannot read it.
+    static void measureFunction(Display &d, const QByteArray &function)
+    {
+        if (d.measure.function != function) {
+            d.fixed.reset();
+            d.overload = false;
+        }
+        d.measure.function = function;
     }
 
     static void endMath(Instrument &in)
@@ -215,7 +228,7 @@ struct Instrument::Commands
 
     static void functionOff(Instrument &in, const Row &row, const QByteArray &)
     {
-        in.display(row.channel).measure.function = "OFF";
+        measureFunction(in.display(row.channel), "OFF");
     }
 
     // "conf:volt:ac", "conf2:freq", ...: the row's function on the row's
@@ -233,7 +246,7 @@ struct Instrument::Commands
         in.m_max.reset();
         in.m_min.reset();
         Measure &m = in.display(row.channel).measure;
-        m.function = row.function;
+        measureFunction(in.display(row.channel), row.function);
         m.autoRange = true;
         fitRange(m);
         if (const std::optional<QByteArray> label = rangeNamed(m.function, argument)) {

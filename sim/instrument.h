@@ -78,7 +78,8 @@ public:
     // or its overload form "+9.90000000E+37". Unless a test fixes it, each
     // display reads a value typical of its function (DC volts drift near
     // 1.2 V), or half the full scale of a fixed range; display 2 reads 0
-    // while it is off.
+    // while it is off. A value fixed (or the overload) holds until a command
+    // selects another function on that display.
     QByteArray display1Reading();
     QByteArray display2Reading();
 

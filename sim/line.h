@@ -68,6 +68,10 @@ public:
         int lateMs = 0;
     };
     void setNextReply(NextReply fault) { m_next = fault; }
+    // From now on every reply to `query` is cut, as the cut-query fault
+    // cuts it: a line that starts losing one query part way (tests). Empty:
+    // none.
+    void setCutQuery(const QByteArray &query) { m_faults.cutQuery = normalised(query); }
 
     // Every command received, as it arrived, without its line end.
     const QByteArrayList &commands() const { return m_commands; }

@@ -41,6 +41,8 @@ public:
     bool hungUp() const { return m_line.hungUp(); }
     // A lost or late reply to the next query (Line::setNextReply).
     void setNextReply(Line::NextReply fault) { m_line.setNextReply(fault); }
+    // Every reply to this query cut from now on (Line::setCutQuery).
+    void setCutQuery(const QByteArray &query) { m_line.setCutQuery(query); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

@@ -121,6 +121,12 @@ void TestDisplay2Reading::display2_data()
                                        << u"0.50000_MOhm"_s << u"0.50000"_s << QStringList{u"T_M_LAB2"_s};
     QTest::newRow("R point 3, OL")      << u"2W"_s << u"1K"_s << QStringList{u"DROP_IMG2(3)"_s} << u"1500"_s
                                        << u"1500.00_Ohm"_s << u"__OL.__"_s << QStringList{};
+    // A range left unknown (its query lost): by value, whatever point and
+    // prefix the last auto-range drawing left.
+    QTest::newRow("V unknown, point 0 left") << u"ACV"_s << u""_s << QStringList{u"DROP_IMG2(0)"_s} << u"9.5"_s
+                                       << u"09.5000_V"_s << u"09.5000"_s << QStringList{};
+    QTest::newRow("R unknown, M left") << u"2W"_s << u""_s << QStringList{u"DROP_IMG2(2)"_s, u"T_M_LAB2"_s} << u"1234.5"_s
+                                       << u"1.23450_kOhm"_s << u"1234.50"_s << QStringList{};
 
     // Frequency and period: text here, drawing by the value scaling.
     QTest::newRow("Hz zero")           << u"Hz"_s << u"AUTO"_s << autoLamp << u"0"_s

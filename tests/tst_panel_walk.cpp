@@ -8,9 +8,13 @@
 //
 //     RAVELO_WALK_REPLAY='DCV fixed|SHIFT,HOLD,AUTO,read' build/tests/tst_panel_walk
 //
+// A replayed step may also be "cut-query=QUERY": every reply to that query
+// is lost from there on.
+//
 // More of the walk: RAVELO_WALK_SEED (first seed, 1), RAVELO_WALK_SEEDS (3),
 // RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25);
 // RAVELO_WALK_RUN_VIEWS=1 also presses 2ND as in a run ("2ND in a run").
+// However large, it runs to its end: Qt Test's time limit grows with it.
 //
 // What is held against what, after each step:
 //  - EXT lit exactly while the trigger source is external;
@@ -56,6 +60,7 @@
 #include "keys/key_dispatcher.h"
 #include "keys/shift_key.h"
 #include "reading/reply_parser.h"
+#include "sim/line.h"
 #include "support/display_reading.h"
 #include "support/function_marks.h"
 #include "support/panel_values.h"
@@ -66,6 +71,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -732,8 +738,19 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         loseNext(f.sim, 2);
         return true;
     }
-    if (step.startsWith(kCutQueryStep))
-        return true;  // the line the sequence runs on, laid before it began
+    // "cut-query=conf2:rang?": every reply to that query is lost, as the
+    // simulator's fault of that name loses it. A sequence that begins with
+    // it runs on such a line from its start-up; later on it cuts from here.
+    if (step.startsWith(kCutQueryStep)) {
+        const std::optional<sim::Faults> faults = sim::parseFaults(step, why);
+        if (!faults)
+            return false;
+        if (f.sim.faults.cutQuery != faults->cutQuery) {
+            f.sim.faults.cutQuery = faults->cutQuery;
+            f.sim.device->setCutQuery(faults->cutQuery);
+        }
+        return true;
+    }
     if (step == u"SHIFT") {
         keys::SHIFT_IMG_MouseDown(p);
         keys::SHIFT_IMG_MouseUp(p);
@@ -877,6 +894,18 @@ int envNumber(const char *name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
+// The walk's size, as the header says: the first seed, seeds, sequences a
+// seed and steps a sequence.
+struct WalkSize
+{
+    int firstSeed, seeds, sequences, steps;
+};
+WalkSize walkSize()
+{
+    return {envNumber("RAVELO_WALK_SEED", 1), envNumber("RAVELO_WALK_SEEDS", 3),
+            envNumber("RAVELO_WALK_SEQUENCES", 100), envNumber("RAVELO_WALK_STEPS", 25)};
+}
+
 QString keyString(const QString &start, const QStringList &steps)
 {
     return start + u'|' + steps.join(u',');
@@ -900,10 +929,7 @@ void TestPanelWalk::walk()
         return;
     }
 
-    const int firstSeed = envNumber("RAVELO_WALK_SEED", 1);
-    const int seeds = envNumber("RAVELO_WALK_SEEDS", 3);
-    const int sequences = envNumber("RAVELO_WALK_SEQUENCES", 100);
-    const int stepCount = envNumber("RAVELO_WALK_STEPS", 25);
+    const auto [firstSeed, seeds, sequences, stepCount] = walkSize();
 
     std::map<QString, Shortest> kinds;
     int failed = 0;
@@ -1004,6 +1030,9 @@ void TestPanelWalk::reportedSequences_data()
         {"the temperature key loses its type reply",     "DCV auto|REL,lost,T_CF"},
         {"2ND, then the temperature key: hold stays",    "DCV auto|HOLD,2ND,T_CF,read"},
         {"2ND, HOLD, the diode key: the hold view goes", "2W|2ND,HOLD,D_C"},
+        {"UP on 10 A in auto range beside display 2",    "ACI display 2|DCI,UP,UP,DCI,UP"},
+        {"display 2's range never known: drawn by value", "Hz display 2|2ND,ACV,read,cut-query=conf2:rang?,AUTO,read"},
+        {"MAX after a function change: its own readings", "Hz display 2|read,2ND held,DCV,MXMN,lost,REL,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
@@ -1022,5 +1051,35 @@ void TestPanelWalk::reportedSequences()
     QVERIFY2(o.found.isEmpty(), qPrintable(u"\n"_s + lines.join(u'\n')));
 }
 
-QTEST_GUILESS_MAIN(TestPanelWalk)
+namespace {
+
+// Qt Test ends a test function that runs longer than QTEST_FUNCTION_TIMEOUT
+// (five minutes unless it is set), and the walk's time grows with its size.
+// Unless the variable is given, the bound comes from the size: 200 ms a
+// step, some hundred times what a step takes (most of it a lost reply's
+// wait), so that a walk whose every sequence disagrees, and is shrunk by
+// replaying it again and again, still ends; never less than five minutes.
+void boundTheWalkByItsSize()
+{
+    if (qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        return;
+    constexpr double kMsPerStep = 200;
+    constexpr double kAtLeastMs = 5 * 60 * 1000;
+    const WalkSize size = walkSize();
+    const double steps = double(size.seeds) * size.sequences * size.steps;
+    const double ms = std::clamp(steps * kMsPerStep, kAtLeastMs, double(std::numeric_limits<int>::max()));
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(ms)));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    boundTheWalkByItsSize();
+    QCoreApplication app(argc, argv);
+    TestPanelWalk test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_panel_walk.moc"

@@ -169,6 +169,8 @@ private slots:
     void readingsWobbleSlowlyAndRepeat();
     void setStates_data();
     void setStates();
+    void fixedReadingEndsWithItsFunction_data();
+    void fixedReadingEndsWithItsFunction();
     void everyReplyFormRenders();
 
     void parseFaults_data();
@@ -353,6 +355,42 @@ void TestSim::setStates()
         QVERIFY(!why.isEmpty());
         return;
     }
+    const QByteArray got = replyOf(instrument, query);
+    QVERIFY2(QRegularExpression(reply).match(QString::fromLatin1(got)).hasMatch(), got.constData());
+}
+
+// A reading a test fixed is one of the function measured then: a range step
+// keeps it, another function reads its own input (and MAX takes that).
+void TestSim::fixedReadingEndsWithItsFunction_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QByteArrayList>("commands");
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QString>("reply");  // pattern
+    QTest::newRow("range step keeps it")   << u"func1=DCV,display1=2.5"_s << QByteArrayList{"conf:volt:dc 10"}
+                                           << QByteArray("read?") << u"^\\+2\\.500000E\\+00,"_s;
+    QTest::newRow("same function again")   << u"func1=DCV,display1=2.5"_s << QByteArrayList{"conf:volt:dc"}
+                                           << QByteArray("read?") << u"^\\+2\\.500000E\\+00,"_s;
+    QTest::newRow("MAX after a new one")   << u"func1=Hz,display1=1234.567"_s
+                                           << QByteArrayList{"conf:volt:dc", "calc:func max", "val1?"}
+                                           << QByteArray("calc:max?") << u"^\\+1\\.2\\d{5}E\\+00$"_s;
+    QTest::newRow("overload, then ohms")   << u"func1=DCV,display1=ol"_s << QByteArrayList{"conf:res"}
+                                           << QByteArray("read?") << u"^\\+\\d\\.\\d{6}E\\+0\\d,"_s;
+    QTest::newRow("display 2 off and on")  << u"func2=DCV,display2=5"_s << QByteArrayList{"conf2:off", "conf2:volt:dc"}
+                                           << QByteArray("read?") << u",(?!\\+5\\.000000E\\+00)"_s;
+}
+
+void TestSim::fixedReadingEndsWithItsFunction()
+{
+    QFETCH(QString, state);
+    QFETCH(QByteArrayList, commands);
+    QFETCH(QByteArray, query);
+    QFETCH(QString, reply);
+    sim::Instrument instrument;
+    QVERIFY(instrument.setStates(state));
+    for (const QByteArray &command : commands)
+        instrument.handle(command);
+    QVERIFY(instrument.errorQueue().empty());
     const QByteArray got = replyOf(instrument, query);
     QVERIFY2(QRegularExpression(reply).match(QString::fromLatin1(got)).hasMatch(), got.constData());
 }
