@@ -184,7 +184,7 @@ void functionMarks(Panel &p)
     }
     if (s.MXMN_ON)
         d.setLit(s.MIN_SEL ? MIN_LAB : MAX_LAB, true);
-    if (s.REL_ON)
+    if (s.REL_ON && !s.ND2_VIEW)  // the 2ND key's REL view keeps its word
         keys::REL_NUM_CHK(p);
 }
 

@@ -379,6 +379,7 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
         afterKey(p);
         break;
     }
+    endEndedView(p);
     // Whatever the key's path drew, the lamps end saying what the
     // instrument does.
     display::lightStateLamps(p);

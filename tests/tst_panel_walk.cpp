@@ -26,9 +26,9 @@
 //  - display 2 on or off, and its function, as the instrument's display 2
 //    (while hold covers display 2, the function it keeps to come back to);
 //  - a view on display 2 (the hold reference, the compare verdict, the 2ND
-//    key's MAX/MIN) only while the instrument's math function that owns it
-//    is on, and the hold and compare views whenever theirs is: once it has
-//    ended display 2 shows its own function again, or nothing;
+//    key's MAX, MIN or REL) only while the instrument's math function that
+//    owns it is on, and the hold and compare views whenever theirs is: once
+//    it has ended display 2 shows its own function again, or nothing;
 //  - the hold reference on display 2 and in DISPLAY2 is the instrument's,
 //    or, its reply lost, neither shows a number;
 //  - the instrument took every command (its error queue stays empty);
@@ -367,12 +367,13 @@ std::optional<QString> panelFunction2(const shell::PanelState &s, const display:
 // ---- Display 2's views: what shows there over the function display 2
 // measures, each owned by one math function of the instrument's.
 
-enum class View2 { None, Hold, Compare, Extreme };
+enum class View2 { None, Hold, Compare, Extreme, Relative };
 
-View2 panelView2(const shell::PanelState &s)
+View2 panelView2(const shell::PanelState &s, const display::DisplayModel &d)
 {
-    if (s.ND2_VIEW)
-        return View2::Extreme;  // the 2ND key's MAX or MIN
+    if (s.ND2_VIEW)  // the 2ND key's, chosen by the lamp as the key chose it
+        return d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::MIN_LAB) || !d.isLit(Lamp::REL_LAB) ? View2::Extreme
+                                                                                          : View2::Relative;
     if (s.MODE2 == u"HOLD")
         return View2::Hold;
     if (s.MODE2 == u"COMP")
@@ -391,6 +392,20 @@ constexpr ViewOwner kViewOwners[] = {
     {View2::Hold,    "the hold reference",  {"hold", "hold"}, true},
     {View2::Compare, "the compare verdict", {"comp", "comp"}, true},
     {View2::Extreme, "the MAX/MIN view",    {"max", "min"},   false},
+    {View2::Relative, "the REL view",       {"rel", "rel"},   false},
+};
+
+// The word the 2ND key's view spells on display 2, by the math function.
+struct ViewWord
+{
+    View2 view;
+    const char *function;
+    const char16_t *word;
+};
+constexpr ViewWord kViewWords[] = {
+    {View2::Extreme,  "max", u"MAX"},
+    {View2::Extreme,  "min", u"M[I2]N"},
+    {View2::Relative, "rel", u"REL"},
 };
 
 bool owns(const ViewOwner &v, const QByteArray &math)
@@ -608,7 +623,7 @@ void viewChecks(PanelFixture &f, QList<Disagreement> &out)
     if (menuOpen(s))
         return;
     const QByteArray math = field(f.sim.instrument, "calcfunc");
-    const View2 shown = panelView2(s);
+    const View2 shown = panelView2(s, f.display);
     for (const ViewOwner &v : kViewOwners) {
         if (shown == v.view && !owns(v, math))
             out.append({u"display 2 view left"_s, u"display 2 shows %1 while the math function is %2"_s.arg(
@@ -619,13 +634,11 @@ void viewChecks(PanelFixture &f, QList<Disagreement> &out)
     }
     if (shown == View2::Hold && math == "hold")
         holdReferenceCheck(f, out);
-    // The 2ND key's view spells the extreme display 1 shows.
-    if (shown == View2::Extreme && (math == "max" || math == "min")) {
-        const QString word = math == "max" ? u"MAX"_s : u"M[I2]N"_s;
-        if (!shown2(f.display).contains(word))
-            out.append({u"display 2 MAX/MIN word"_s, u"draws %1 while the math function is %2"_s.arg(
-                                                         shown2(f.display), QLatin1StringView(math))});
-    }
+    // The 2ND key's view spells the stored value display 1 shows.
+    for (const ViewWord &w : kViewWords)
+        if (shown == w.view && math == w.function && !shown2(f.display).contains(QStringView(w.word)))
+            out.append({u"display 2 view word"_s, u"draws %1 while the math function is %2"_s.arg(
+                                                      shown2(f.display), QLatin1StringView(math))});
 }
 
 // The instrument's verdict on display 1's reading, against its limits.
@@ -705,7 +718,7 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<do
     // verdict on this reading. The other views are held after every step:
     // they show nothing a reading changes.
     const std::optional<QString> function2 = panelFunction2(s, d);
-    const View2 view = panelView2(s);
+    const View2 view = panelView2(s, d);
     if (view == View2::None && in.measure(2).function != "OFF" && function2 && s.MODE2_ON
         && s.MODE2 == *function2 && !d.isLit(Lamp::COMP_LAB))
         valueChecks(out, 2, shown2(d), prefixFactor(d, 2), s.DISPLAY2, sent2);
@@ -1004,6 +1017,10 @@ void TestPanelWalk::reportedSequences_data()
         {"the temperature key loses its type reply",     "DCV auto|REL,lost,T_CF"},
         {"2ND, then the temperature key: hold stays",    "DCV auto|HOLD,2ND,T_CF,read"},
         {"2ND, HOLD, the diode key: the hold view goes", "2W|2ND,HOLD,D_C"},
+        {"the REL view in a run keeps REL lit",          "DCV auto|REL,2ND in a run"},
+        {"the MAX view in a run ends with a function",   "TEMP|ACV,MXMN,2ND in a run,Hz_P"},
+        {"the REL view over display 2's own function",   "2W|2ND,ACV,REL,2ND in a run"},
+        {"a reading keeps the MAX view's word",          "DCI fixed|DCV,MXMN,2ND in a run,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
