@@ -185,17 +185,34 @@ void endViewPause(Panel &p)
         p.timers.READ_Timer.setEnabled(true);
 }
 
+// Display 2 measuring a function of its own shows it again, from what the
+// panel knows: the view drew its word over it.
+void showOwnDisplay2(Panel &p)
+{
+    shell::PanelState &s = p.state;
+    if (!s.MODE2_ON || !shell::isMeasureCode2(s.MODE2))
+        return;
+    display::DisplayModel::Batch batch(p.display);
+    s.DISPLAY2.clear();
+    display::ClearSHOW2(p.display);
+    display::showRange2(p);
+}
+
 void leaveView(Panel &p)
 {
     shell::PanelState &s = p.state;
     endViewPause(p);
-    // One reply lost in the read-back is asked again, so the panel is never
-    // left half read.
-    if (s.REMOTE_OK) {
-        if (!shell::RDX_INF_TEST(p) && !p.owner.endingAsked())
-            shell::RDX_INF_TEST(p);
-    } else
+    if (!s.REMOTE_OK) {
         display::CHK_RANGE(p);  // nobody to ask: the view words go
+        return;
+    }
+    // One reply lost in the read-back is asked again, so the panel is never
+    // left half read; lost again, display 2 is not left under the view.
+    bool readBack = shell::RDX_INF_TEST(p);
+    if (!readBack && !p.owner.endingAsked())
+        readBack = shell::RDX_INF_TEST(p);
+    if (!readBack)
+        showOwnDisplay2(p);
 }
 
 } // namespace
@@ -240,8 +257,21 @@ std::optional<bool> isRelOverload(const QString &reply)
 void endEndedView(Panel &p)
 {
     const shell::PanelState &s = p.state;
-    if (s.ND2_VIEW && !s.MXMN_ON && !s.REL_ON)
-        endViewPause(p);
+    if (!s.ND2_VIEW || s.MXMN_ON || s.REL_ON)
+        return;
+    endViewPause(p);
+    showOwnDisplay2(p);
+}
+
+bool redrawStoredView(Panel &p)
+{
+    const shell::PanelState &s = p.state;
+    // By the function that runs: a menu's redraw may have darkened its lamp.
+    if (!s.ND2_VIEW || !(s.MXMN_ON || s.REL_ON))
+        return true;
+    display::DisplayModel::Batch batch(p.display);
+    display::ClearSHOW2(p.display);  // as the view came up: its word alone
+    return showStoredView(p, !s.MXMN_ON ? StoredView::Rel : s.MIN_SEL ? StoredView::Min : StoredView::Max);
 }
 
 bool showStoredView(Panel &p, StoredView view)

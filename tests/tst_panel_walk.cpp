@@ -9,8 +9,7 @@
 //     RAVELO_WALK_REPLAY='DCV fixed|SHIFT,HOLD,AUTO,read' build/tests/tst_panel_walk
 //
 // More of the walk: RAVELO_WALK_SEED (first seed, 1), RAVELO_WALK_SEEDS (3),
-// RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25);
-// RAVELO_WALK_RUN_VIEWS=1 also presses 2ND as in a run ("2ND in a run").
+// RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25).
 //
 // What is held against what, after each step:
 //  - EXT lit exactly while the trigger source is external;
@@ -152,10 +151,8 @@ QStringList drawStep(std::mt19937 &rng, const shell::PanelState &s)
         return {pick(kKeys)};
     if (roll < 65)
         return {u"SHIFT"_s, pick(kAfterShift)};
-    // The 2ND key's views of MAX, MIN and REL come up only in a run: drawn
-    // when RAVELO_WALK_RUN_VIEWS is set, long presses of 2ND otherwise.
-    static const bool runViews = qEnvironmentVariableIntValue("RAVELO_WALK_RUN_VIEWS") > 0;
-    if (roll < 68 || (roll < 70 && !runViews))
+    // The 2ND key's views of MAX, MIN and REL come up only in a run.
+    if (roll < 68)
         return {u"2ND held"_s};
     if (roll < 70)
         return {u"2ND in a run"_s};
@@ -728,6 +725,16 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<do
 
 // ---- Playing a sequence.
 
+// Both displays' values fixed for the instrument's present functions.
+std::pair<double, double> presentValues(sim::Instrument &in)
+{
+    const double sent1 = readingFor(in.measure(1));
+    const double sent2 = readingFor(in.measure(2));
+    in.setState(u"display1", QString::number(sent1, 'g', 10));
+    in.setState(u"display2", QString::number(sent2, 'g', 10));
+    return {sent1, sent2};
+}
+
 struct Outcome
 {
     QList<Disagreement> found;  // the first step that disagreed, all it found
@@ -756,7 +763,10 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         longPress(p, kMaxMinKey);
     } else if (step == u"2ND in a run") {
         // The 2ND key while a run waits for its next reading: over MAX, MIN
-        // or REL it shows their stored value, the run paused meanwhile.
+        // or REL it shows their stored value, the run paused meanwhile. The
+        // instrument reads a value of its present function, as a run's
+        // readings did, so an extreme taken now is one of this function.
+        presentValues(f.sim.instrument);
         f.timers.READ_Timer.setEnabled(true);
         const bool pressed = pressKeys(p, {u"2ND"_s}, why);
         f.timers.READ_Timer.setEnabled(false);
@@ -764,10 +774,7 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
             return false;
     } else if (step == u"read") {
         sim::Instrument &in = f.sim.instrument;
-        const double sent1 = readingFor(in.measure(1));
-        const double sent2 = readingFor(in.measure(2));
-        in.setState(u"display1", QString::number(sent1, 'g', 10));
-        in.setState(u"display2", QString::number(sent2, 'g', 10));
+        const auto [sent1, sent2] = presentValues(in);
         f.state.READ_OK = true;
         std::optional<double> extreme;
         if (f.display.isLit(Lamp::EXT_LAB) && (f.display.isLit(Lamp::MAX_LAB) || f.display.isLit(Lamp::MIN_LAB)))
@@ -1021,6 +1028,14 @@ void TestPanelWalk::reportedSequences_data()
         {"the MAX view in a run ends with a function",   "TEMP|ACV,MXMN,2ND in a run,Hz_P"},
         {"the REL view over display 2's own function",   "2W|2ND,ACV,REL,2ND in a run"},
         {"a reading keeps the MAX view's word",          "DCI fixed|DCV,MXMN,2ND in a run,read"},
+        {"a range step keeps the MAX view up",           "DCI fixed|MXMN,2ND in a run,UP"},
+        {"AUTO keeps the MAX view up",                   "2W|MXMN,2ND in a run,AUTO"},
+        {"AUTO's range reply lost keeps the MAX view",   "2W|cut-query=conf:rang?,MXMN,2ND in a run,AUTO"},
+        {"a reading keeps the REL view on display 2",    "2W|2ND,ACV,REL,2ND in a run,read"},
+        {"REL ended in its view: display 2 measures",    "DCV fixed|REL,2ND in a run,ACI"},
+        {"the sensor menu left over the REL view",       "Hz display 2|REL,2ND in a run,SHIFT,T_CF,SHIFT"},
+        {"the view left, its read-back cut",             "Hz display 2|cut-query=conf2:rang?,2ND,UP,REL,2ND in a run,2ND held"},
+        {"an extreme the view takes is the function's",  "2W|read,DCV,MXMN,2ND in a run,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
