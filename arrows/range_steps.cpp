@@ -5,6 +5,7 @@
 #include "display/range_view.h"
 #include "keys/auto_key.h"
 #include "keys/key_exchange.h"
+#include "keys/rel_key.h"
 #include "keys/shift_key.h"
 
 namespace arrows {
@@ -189,9 +190,12 @@ bool stepRange(Panel &p, Arrow key)
     shell::PanelState &s = p.state;
     if (s.dB_DISP1 && s.dB_ON)
         return stepDb(p, key);
-    const bool ok = stepLadders(p, key);
+    bool ok = stepLadders(p, key);
     if (key == Arrow::Up && s.dB_ON && s.READ_PAUSED)
         keys::resumeReading(p);
+    // The 2ND key's view stays up over the new range until 2ND leaves it.
+    if (ok)
+        ok = keys::redrawStoredView(p);
     return ok;
 }
 

@@ -184,7 +184,11 @@ void functionMarks(Panel &p)
     }
     if (s.MXMN_ON)
         d.setLit(s.MIN_SEL ? MIN_LAB : MAX_LAB, true);
-    if (s.REL_ON)
+    // The 2ND key's view, up before the menu, is drawn again over the range
+    // views; REL's value would take its place.
+    if (s.ND2_VIEW)
+        (void)keys::redrawStoredView(p);
+    else if (s.REL_ON)
         keys::REL_NUM_CHK(p);
 }
 

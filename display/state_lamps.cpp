@@ -80,11 +80,9 @@ void lightStateLamps(Panel &p)
     d.setLit(HOLD_LAB, s.HOLD_ON);
     d.setLit(COMP_LAB, s.COMP_ON);
     d.setLit(MATH_LAB, s.MATH_ON);
-    if (!s.ND2_VIEW) {
-        d.setLit(REL_LAB, s.REL_ON);
-        d.setLit(MAX_LAB, s.MXMN_ON && !s.MIN_SEL);
-        d.setLit(MIN_LAB, s.MXMN_ON && s.MIN_SEL);
-    }
+    d.setLit(REL_LAB, s.REL_ON);
+    d.setLit(MAX_LAB, s.MXMN_ON && !s.MIN_SEL);
+    d.setLit(MIN_LAB, s.MXMN_ON && s.MIN_SEL);
 
     lightSettings(d, s);
 }

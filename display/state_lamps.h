@@ -12,9 +12,8 @@
 //    with ranges and MODE2_RANGE is "AUTO"; dark while display 2 is off. A
 //    view over display 2 keeps what it drew.
 //  - HOLD, REL, COMP, MAX and MIN: the one math function that is on
-//    (HOLD_ON, REL_ON, COMP_ON, MXMN_ON with MIN_SEL). While the 2ND key's
-//    view of a stored value shows (ND2_VIEW), its lamp chooses the view and
-//    stays as the view left it.
+//    (HOLD_ON, REL_ON, COMP_ON, MXMN_ON with MIN_SEL), the 2ND key's view of
+//    a stored value (ND2_VIEW) included: the function it shows stays on.
 //  - MATH: MATH_ON.
 //  - EXT: externalTrigger. FILT: filterOn.
 //  - S, M and F: the one SPEED_CODE names; none for an empty or unknown

@@ -164,7 +164,10 @@ Then autoKey(Panel &p)
     // Compare needs nothing of its own: the key sends it again.
     if (s.HOLD_ON && !p.display.isLit(Lamp::SHIFT_LAB))
         return orFailed(autoRangeInHold(p), Then::End);
-    return orFailed(AUTO_IMG_ENTER(p), Then::AfterKey);
+    // Fixing the range keeps the 2ND key's view up, drawn again over the
+    // range word whether or not the key got all its replies.
+    const bool fixed = AUTO_IMG_ENTER(p);
+    return orFailed(redrawStoredView(p) && fixed, Then::AfterKey);
 }
 
 Then holdKey(Panel &p, bool shift)
@@ -369,6 +372,7 @@ void BUTT1_IMG_MouseDown(Panel &p, int Index, const KeyHooks &hooks, EventTime a
         afterKey(p);
         break;
     }
+    endEndedView(p);
     // Whatever the key's path drew, the lamps end saying what the
     // instrument does.
     display::lightStateLamps(p);

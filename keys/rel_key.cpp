@@ -159,21 +159,21 @@ bool enterView(Panel &p)
             continue;
         if (!showStoredView(p, row.view))
             return false;
-        if (row.view == StoredView::Rel) {
-            s.REL_ON = false;
-            return true;
-        }
-        // The instrument's math channel to display 2 while the view shows.
-        if (!keySend(p, QStringLiteral("syst:math:chan 1\\10")))
-            return false;
+        // The view is display 2's; the function it shows runs on, so its
+        // lamp and flags stay (REL is sent again below).
         s.ND2_VIEW = true;
-        s.MXMN_ON = row.view == StoredView::Max;
-        return true;
+        if (row.view == StoredView::Rel)
+            return true;
+        s.MXMN_ON = true;
+        s.MIN_SEL = row.view == StoredView::Min;
+        // The instrument's math channel to display 2 while the view shows.
+        return keySend(p, QStringLiteral("syst:math:chan 1\\10"));
     }
     return true;
 }
 
-void leaveView(Panel &p)
+// The run the view paused waits for its ticks again.
+void endViewPause(Panel &p)
 {
     shell::PanelState &s = p.state;
     s.ND2_VIEW = false;
@@ -183,13 +183,36 @@ void leaveView(Panel &p)
     // line has READ_Timer off, and a tick now would start a second loop.
     if (s.runPhase == shell::RunPhase::Timed)
         p.timers.READ_Timer.setEnabled(true);
-    // One reply lost in the read-back is asked again, so the panel is never
-    // left half read.
-    if (s.REMOTE_OK) {
-        if (!shell::RDX_INF_TEST(p) && !p.owner.endingAsked())
-            shell::RDX_INF_TEST(p);
-    } else
+}
+
+// Display 2 measuring a function of its own shows it again, from what the
+// panel knows: the view drew its word over it.
+void showOwnDisplay2(Panel &p)
+{
+    shell::PanelState &s = p.state;
+    if (!s.MODE2_ON || !shell::isMeasureCode2(s.MODE2))
+        return;
+    display::DisplayModel::Batch batch(p.display);
+    s.DISPLAY2.clear();
+    display::ClearSHOW2(p.display);
+    display::showRange2(p);
+}
+
+void leaveView(Panel &p)
+{
+    shell::PanelState &s = p.state;
+    endViewPause(p);
+    if (!s.REMOTE_OK) {
         display::CHK_RANGE(p);  // nobody to ask: the view words go
+        return;
+    }
+    // One reply lost in the read-back is asked again, so the panel is never
+    // left half read; lost again, display 2 is not left under the view.
+    bool readBack = shell::RDX_INF_TEST(p);
+    if (!readBack && !p.owner.endingAsked())
+        readBack = shell::RDX_INF_TEST(p);
+    if (!readBack)
+        showOwnDisplay2(p);
 }
 
 } // namespace
@@ -229,6 +252,26 @@ std::optional<bool> isRelOverload(const QString &reply)
     // holds the run as "+1.999999E+00" does.
     const QString digits = rt::numberText(*value).remove(u'.');
     return digits.contains(u"1999999") || reading::isOverloadValue(*value);
+}
+
+void endEndedView(Panel &p)
+{
+    const shell::PanelState &s = p.state;
+    if (!s.ND2_VIEW || s.MXMN_ON || s.REL_ON)
+        return;
+    endViewPause(p);
+    showOwnDisplay2(p);
+}
+
+bool redrawStoredView(Panel &p)
+{
+    const shell::PanelState &s = p.state;
+    // By the function that runs: a menu's redraw may have darkened its lamp.
+    if (!s.ND2_VIEW || !(s.MXMN_ON || s.REL_ON))
+        return true;
+    display::DisplayModel::Batch batch(p.display);
+    display::ClearSHOW2(p.display);  // as the view came up: its word alone
+    return showStoredView(p, !s.MXMN_ON ? StoredView::Rel : s.MIN_SEL ? StoredView::Min : StoredView::Max);
 }
 
 bool showStoredView(Panel &p, StoredView view)

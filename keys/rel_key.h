@@ -31,11 +31,24 @@ bool REL_IMG_ENTER(Panel &p);
 
 // 2ND while the MAX, MIN or REL lamp is lit. While READ_Timer runs the view
 // is entered: display 1 shows the stored value, display 2 its word (MAX,
-// MIN or REL after the arrow mark) and READ_Timer stops. Otherwise the view
+// MIN or REL after the arrow mark), ND2_VIEW is set and READ_Timer stops;
+// the function shown stays on, its flags and lamp with it. Otherwise the view
 // is left: READ_Timer goes on only for a run waiting for its ticks (never
 // for a loop that holds the line) and the panel is read back from the
 // instrument. False when an exchange failed.
 bool REL_2ND_ENTER(Panel &p);
+
+// The 2ND key's view goes with the function it shows: once a key has ended
+// MAX/MIN and REL alike, ND2_VIEW clears, the run the view paused waits
+// for its ticks again, as when 2ND leaves the view, and display 2 shows the
+// function it measures again.
+void endEndedView(Panel &p);
+
+// While the 2ND key's view shows, draws it again after a key drew over it:
+// the word of the function that runs (MAX/MIN as MIN_SEL chooses, else
+// REL), and the value the instrument stores now (a range step starts MAX
+// and MIN again). False when the query got no reply.
+bool redrawStoredView(Panel &p);
 
 // Whether a reply to "val1?" is an overload: the value's digits hold the
 // run "1999999" (the point removed), or its magnitude is 1E9 or more (the

@@ -7,6 +7,7 @@
 #include "display/range_view.h"
 #include "display/state_lamps.h"
 #include "keys/key_exchange.h"
+#include "keys/rel_key.h"
 #include "platform/runtime.h"
 
 #include <utility>
@@ -58,7 +59,7 @@ void maxMinOff(Panel &p)
 {
     display::DisplayModel::Batch batch(p.display);
     p.state.MXMN_ON = false;
-    p.state.ND2_VIEW = false;
+    endEndedView(p);
     p.display.setLit(Lamp::MIN_LAB, false);
     p.display.setLit(Lamp::MAX_LAB, false);
     if (!keySend(p, QStringLiteral("CALC:FUNC OFF,MAX\\10")))

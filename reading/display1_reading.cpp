@@ -176,9 +176,11 @@ const Function *findFunction(const QString &code)
     return nullptr;
 }
 
+// Display 2 shows neither a function of its own nor a view (hold, REL, the
+// 2ND key's stored value): a reading spells its range word there.
 bool display2Free(const shell::PanelState &s)
 {
-    return !s.MODE2_ON && !s.HOLD_ON && !s.REL_ON;
+    return !s.MODE2_ON && !s.HOLD_ON && !s.REL_ON && !s.ND2_VIEW;
 }
 
 // Display 2 already spells the word, with no point lit: a run's readings in

@@ -231,6 +231,12 @@ void showDisplay2Reading(Panel &p, QStringView field)
     display::giveDisplay2Back(p);
     // A range lost with a key's reply is asked again first.
     keys::askLostRange2(p);
+    // The 2ND key's view covers display 2 until 2ND leaves it: its reading
+    // is neither drawn nor recorded meanwhile.
+    if (s.ND2_VIEW) {
+        s.DISPLAY2.clear();
+        return;
+    }
     const Function *f = s.MODE2_ON ? findFunction(s.MODE2) : nullptr;
     if (f) {
         if (const std::optional<double> v = rt::toNumber(field)) {

@@ -12,8 +12,7 @@
 // is lost from there on.
 //
 // More of the walk: RAVELO_WALK_SEED (first seed, 1), RAVELO_WALK_SEEDS (3),
-// RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25);
-// RAVELO_WALK_RUN_VIEWS=1 also presses 2ND as in a run ("2ND in a run").
+// RAVELO_WALK_SEQUENCES (sequences a seed, 100), RAVELO_WALK_STEPS (25).
 // However large, it runs to its end: Qt Test's time limit grows with it.
 //
 // What is held against what, after each step:
@@ -30,9 +29,9 @@
 //  - display 2 on or off, and its function, as the instrument's display 2
 //    (while hold covers display 2, the function it keeps to come back to);
 //  - a view on display 2 (the hold reference, the compare verdict, the 2ND
-//    key's MAX/MIN) only while the instrument's math function that owns it
-//    is on, and the hold and compare views whenever theirs is: once it has
-//    ended display 2 shows its own function again, or nothing;
+//    key's MAX, MIN or REL) only while the instrument's math function that
+//    owns it is on, and the hold and compare views whenever theirs is: once
+//    it has ended display 2 shows its own function again, or nothing;
 //  - the hold reference on display 2 and in DISPLAY2 is the instrument's,
 //    or, its reply lost, neither shows a number;
 //  - the instrument took every command (its error queue stays empty);
@@ -158,10 +157,8 @@ QStringList drawStep(std::mt19937 &rng, const shell::PanelState &s)
         return {pick(kKeys)};
     if (roll < 65)
         return {u"SHIFT"_s, pick(kAfterShift)};
-    // The 2ND key's views of MAX, MIN and REL come up only in a run: drawn
-    // when RAVELO_WALK_RUN_VIEWS is set, long presses of 2ND otherwise.
-    static const bool runViews = qEnvironmentVariableIntValue("RAVELO_WALK_RUN_VIEWS") > 0;
-    if (roll < 68 || (roll < 70 && !runViews))
+    // The 2ND key's views of MAX, MIN and REL come up only in a run.
+    if (roll < 68)
         return {u"2ND held"_s};
     if (roll < 70)
         return {u"2ND in a run"_s};
@@ -373,12 +370,13 @@ std::optional<QString> panelFunction2(const shell::PanelState &s, const display:
 // ---- Display 2's views: what shows there over the function display 2
 // measures, each owned by one math function of the instrument's.
 
-enum class View2 { None, Hold, Compare, Extreme };
+enum class View2 { None, Hold, Compare, Extreme, Relative };
 
-View2 panelView2(const shell::PanelState &s)
+View2 panelView2(const shell::PanelState &s, const display::DisplayModel &d)
 {
-    if (s.ND2_VIEW)
-        return View2::Extreme;  // the 2ND key's MAX or MIN
+    if (s.ND2_VIEW)  // the 2ND key's, chosen by the lamp as the key chose it
+        return d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::MIN_LAB) || !d.isLit(Lamp::REL_LAB) ? View2::Extreme
+                                                                                          : View2::Relative;
     if (s.MODE2 == u"HOLD")
         return View2::Hold;
     if (s.MODE2 == u"COMP")
@@ -397,6 +395,20 @@ constexpr ViewOwner kViewOwners[] = {
     {View2::Hold,    "the hold reference",  {"hold", "hold"}, true},
     {View2::Compare, "the compare verdict", {"comp", "comp"}, true},
     {View2::Extreme, "the MAX/MIN view",    {"max", "min"},   false},
+    {View2::Relative, "the REL view",       {"rel", "rel"},   false},
+};
+
+// The word the 2ND key's view spells on display 2, by the math function.
+struct ViewWord
+{
+    View2 view;
+    const char *function;
+    const char16_t *word;
+};
+constexpr ViewWord kViewWords[] = {
+    {View2::Extreme,  "max", u"MAX"},
+    {View2::Extreme,  "min", u"M[I2]N"},
+    {View2::Relative, "rel", u"REL"},
 };
 
 bool owns(const ViewOwner &v, const QByteArray &math)
@@ -614,7 +626,7 @@ void viewChecks(PanelFixture &f, QList<Disagreement> &out)
     if (menuOpen(s))
         return;
     const QByteArray math = field(f.sim.instrument, "calcfunc");
-    const View2 shown = panelView2(s);
+    const View2 shown = panelView2(s, f.display);
     for (const ViewOwner &v : kViewOwners) {
         if (shown == v.view && !owns(v, math))
             out.append({u"display 2 view left"_s, u"display 2 shows %1 while the math function is %2"_s.arg(
@@ -625,13 +637,11 @@ void viewChecks(PanelFixture &f, QList<Disagreement> &out)
     }
     if (shown == View2::Hold && math == "hold")
         holdReferenceCheck(f, out);
-    // The 2ND key's view spells the extreme display 1 shows.
-    if (shown == View2::Extreme && (math == "max" || math == "min")) {
-        const QString word = math == "max" ? u"MAX"_s : u"M[I2]N"_s;
-        if (!shown2(f.display).contains(word))
-            out.append({u"display 2 MAX/MIN word"_s, u"draws %1 while the math function is %2"_s.arg(
-                                                         shown2(f.display), QLatin1StringView(math))});
-    }
+    // The 2ND key's view spells the stored value display 1 shows.
+    for (const ViewWord &w : kViewWords)
+        if (shown == w.view && math == w.function && !shown2(f.display).contains(QStringView(w.word)))
+            out.append({u"display 2 view word"_s, u"draws %1 while the math function is %2"_s.arg(
+                                                      shown2(f.display), QLatin1StringView(math))});
 }
 
 // The instrument's verdict on display 1's reading, against its limits.
@@ -711,7 +721,7 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<do
     // verdict on this reading. The other views are held after every step:
     // they show nothing a reading changes.
     const std::optional<QString> function2 = panelFunction2(s, d);
-    const View2 view = panelView2(s);
+    const View2 view = panelView2(s, d);
     if (view == View2::None && in.measure(2).function != "OFF" && function2 && s.MODE2_ON
         && s.MODE2 == *function2 && !d.isLit(Lamp::COMP_LAB))
         valueChecks(out, 2, shown2(d), prefixFactor(d, 2), s.DISPLAY2, sent2);
@@ -720,6 +730,16 @@ void readingChecks(PanelFixture &f, double sent1, double sent2, std::optional<do
 }
 
 // ---- Playing a sequence.
+
+// Both displays' values fixed for the instrument's present functions.
+std::pair<double, double> presentValues(sim::Instrument &in)
+{
+    const double sent1 = readingFor(in.measure(1));
+    const double sent2 = readingFor(in.measure(2));
+    in.setState(u"display1", QString::number(sent1, 'g', 10));
+    in.setState(u"display2", QString::number(sent2, 'g', 10));
+    return {sent1, sent2};
+}
 
 struct Outcome
 {
@@ -760,7 +780,10 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
         longPress(p, kMaxMinKey);
     } else if (step == u"2ND in a run") {
         // The 2ND key while a run waits for its next reading: over MAX, MIN
-        // or REL it shows their stored value, the run paused meanwhile.
+        // or REL it shows their stored value, the run paused meanwhile. The
+        // instrument reads a value of its present function, as a run's
+        // readings did, so an extreme taken now is one of this function.
+        presentValues(f.sim.instrument);
         f.timers.READ_Timer.setEnabled(true);
         const bool pressed = pressKeys(p, {u"2ND"_s}, why);
         f.timers.READ_Timer.setEnabled(false);
@@ -768,10 +791,7 @@ bool play(PanelFixture &f, const QString &step, QList<Disagreement> &found, QStr
             return false;
     } else if (step == u"read") {
         sim::Instrument &in = f.sim.instrument;
-        const double sent1 = readingFor(in.measure(1));
-        const double sent2 = readingFor(in.measure(2));
-        in.setState(u"display1", QString::number(sent1, 'g', 10));
-        in.setState(u"display2", QString::number(sent2, 'g', 10));
+        const auto [sent1, sent2] = presentValues(in);
         f.state.READ_OK = true;
         std::optional<double> extreme;
         if (f.display.isLit(Lamp::EXT_LAB) && (f.display.isLit(Lamp::MAX_LAB) || f.display.isLit(Lamp::MIN_LAB)))
@@ -1033,6 +1053,18 @@ void TestPanelWalk::reportedSequences_data()
         {"UP on 10 A in auto range beside display 2",    "ACI display 2|DCI,UP,UP,DCI,UP"},
         {"display 2's range never known: drawn by value", "Hz display 2|2ND,ACV,read,cut-query=conf2:rang?,AUTO,read"},
         {"MAX after a function change: its own readings", "Hz display 2|read,2ND held,DCV,MXMN,lost,REL,read"},
+        {"the REL view in a run keeps REL lit",          "DCV auto|REL,2ND in a run"},
+        {"the MAX view in a run ends with a function",   "TEMP|ACV,MXMN,2ND in a run,Hz_P"},
+        {"the REL view over display 2's own function",   "2W|2ND,ACV,REL,2ND in a run"},
+        {"a reading keeps the MAX view's word",          "DCI fixed|DCV,MXMN,2ND in a run,read"},
+        {"a range step keeps the MAX view up",           "DCI fixed|MXMN,2ND in a run,UP"},
+        {"AUTO keeps the MAX view up",                   "2W|MXMN,2ND in a run,AUTO"},
+        {"AUTO's range reply lost keeps the MAX view",   "2W|cut-query=conf:rang?,MXMN,2ND in a run,AUTO"},
+        {"a reading keeps the REL view on display 2",    "2W|2ND,ACV,REL,2ND in a run,read"},
+        {"REL ended in its view: display 2 measures",    "DCV fixed|REL,2ND in a run,ACI"},
+        {"the sensor menu left over the REL view",       "Hz display 2|REL,2ND in a run,SHIFT,T_CF,SHIFT"},
+        {"the view left, its read-back cut",             "Hz display 2|cut-query=conf2:rang?,2ND,UP,REL,2ND in a run,2ND held"},
+        {"an extreme the view takes is the function's",  "2W|read,DCV,MXMN,2ND in a run,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);

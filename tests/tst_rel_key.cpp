@@ -10,6 +10,7 @@
 #include "keys/rel_key.h"
 #include "support/display_reading.h"
 #include "support/panel_fixture.h"
+#include "support/panel_values.h"
 #include "support/reading_setup.h"
 
 #include <QtTest>
@@ -41,6 +42,8 @@ private slots:
     void enterView();
     void leaveView_data();
     void leaveView();
+    void viewEndsWithItsFunction_data();
+    void viewEndsWithItsFunction();
 };
 
 namespace {
@@ -290,36 +293,36 @@ void TestRelKey::enterView_data()
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QString>("shown2");
     QTest::addColumn<QString>("display1");
-    QTest::addColumn<bool>("nd2View");
-    QTest::addColumn<bool>("mxmnOn");
+    QTest::addColumn<bool>("mxmnOn");  // the view's own function stays on
 
     QTest::newRow("MAX") << u"MAX_LAB"_s
                          << QStringList{u"CALC:MAX?\\10"_s, u"syst:math:chan 1\\10"_s}
-                         << u"[LEFT][SUB]MAX_"_s << u"02.50000_V"_s << true << true;
+                         << u"[LEFT][SUB]MAX_"_s << u"02.50000_V"_s << true;
     QTest::newRow("MIN") << u"MIN_LAB"_s
                          << QStringList{u"CALC:MIN?\\10"_s, u"syst:math:chan 1\\10"_s}
-                         << u"[LEFT][SUB]M[I2]N_"_s << u"-0.250000_V"_s << true << false;
+                         << u"[LEFT][SUB]M[I2]N_"_s << u"-0.250000_V"_s << true;
     QTest::newRow("REL") << u"REL_LAB"_s
                          << QStringList{u"CALC:REL:REF?\\10"_s, kRelOn, u"val2?\\10"_s}
-                         << u"[LEFT][SUB]REL_"_s << u"01.20000_V"_s << false << false;
+                         << u"[LEFT][SUB]REL_"_s << u"01.20000_V"_s << false;
 }
 
 // 2ND while READ_Timer runs: display 1 the stored value, display 2 its
-// word; READ_Timer stops and stays stopped (STOP_Timer goes on).
+// word, ND2_VIEW set; READ_Timer stops and stays stopped (STOP_Timer goes
+// on). The function shown runs on: MAX/MIN with the lamp's choice, REL.
 void TestRelKey::enterView()
 {
     QFETCH(QString, lamp);
     QFETCH(QStringList, written);
     QFETCH(QString, shown2);
     QFETCH(QString, display1);
-    QFETCH(bool, nd2View);
     QFETCH(bool, mxmnOn);
     PanelFixture f;
     darken(f.display);
     f.linkUp();
     QVERIFY(f.sim.instrument.setStates(u"reply:calc:max?=+2.500000E+00,reply:calc:min?=-2.500000E-01,"
                                        u"reply:calc:rel:ref?=+1.200000E+00"_s));
-    QVERIFY(setUp(f.panel, {lamp, u"AUTO_LAB1"_s, u"REL_ON"_s, u"HOLD_ON"_s, u"COMP_ON"_s}));
+    QVERIFY(setUp(f.panel, {lamp, u"AUTO_LAB1"_s, u"HOLD_ON"_s, u"COMP_ON"_s}));
+    f.state.REL_ON = !mxmnOn;
     f.state.MODE1 = u"DCV"_s;
     f.state.MODE1_RANGE = u"AUTO"_s;
     f.controls.MATH_LAB_enabled = false;  // as the 2ND key leaves it: no count form
@@ -331,14 +334,16 @@ void TestRelKey::enterView()
     QCOMPARE(f.sim.written, written);
     QCOMPARE(::shown2(f.display), shown2);
     QCOMPARE(f.state.DISPLAY1, display1);
-    QCOMPARE(f.state.ND2_VIEW, nd2View);
+    QVERIFY(f.state.ND2_VIEW);
     QCOMPARE(f.state.MXMN_ON, mxmnOn);
+    QCOMPARE(f.state.REL_ON, !mxmnOn);
+    if (mxmnOn)
+        QCOMPARE(f.state.MIN_SEL, lamp == u"MIN_LAB");
     QVERIFY(!f.state.HOLD_ON);
     QVERIFY(!f.state.COMP_ON);
     QVERIFY(!f.timers.READ_Timer.isEnabled());
     QVERIFY(f.timers.STOP_Timer.isEnabled());
     if (lamp == u"REL_LAB") {
-        QVERIFY(!f.state.REL_ON);
         QVERIFY(f.display.isLit(Lamp::REL_LAB));
         // REL goes on again; the instrument ranges as it did.
         QCOMPARE(f.display.isLit(Lamp::AUTO_LAB1), autoBefore);
@@ -382,6 +387,45 @@ void TestRelKey::leaveView()
     QCOMPARE(f.timers.STOP_Timer.isEnabled(), stopAfter);
     QVERIFY(!f.state.READ_PAUSED);
     QVERIFY(f.sim.written.contains(u"*IDN?\\10"_s));  // the state is read back
+}
+
+void TestRelKey::viewEndsWithItsFunction_data()
+{
+    QTest::addColumn<QStringList>("before");  // keys before the run
+    QTest::addColumn<QString>("key");         // pressed with the view up
+    QTest::addColumn<QString>("calcfunc");    // the instrument's math function after
+    QTest::addColumn<bool>("viewAfter");
+
+    QTest::newRow("MAX, a function key")    << QStringList{u"MXMN"_s} << u"ACV"_s << u"off"_s << false;
+    QTest::newRow("MAX, HOLD")              << QStringList{u"MXMN"_s} << u"HOLD"_s << u"hold"_s << false;
+    QTest::newRow("REL, REL off")           << QStringList{u"REL"_s} << u"REL"_s << u"off"_s << false;
+    QTest::newRow("REL, MAX/MIN: MAX shown") << QStringList{u"REL"_s} << u"MXMN"_s << u"max"_s << true;
+    QTest::newRow("MAX, to MIN: MIN shown") << QStringList{u"MXMN"_s} << u"MXMN"_s << u"min"_s << true;
+}
+
+// The 2ND key's view pauses a run waiting for its ticks. A key that ends
+// the function it shows ends the view with it, and the run goes on; one
+// that keeps a stored value to show keeps the view and the pause.
+void TestRelKey::viewEndsWithItsFunction()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, key);
+    QFETCH(QString, calcfunc);
+    QFETCH(bool, viewAfter);
+    PanelFixture f;
+    QString why;
+    QVERIFY2(f.identify(u"func1=DCV"_s, &why), qPrintable(why));
+    QVERIFY2(pressKeys(f.panel, before, &why), qPrintable(why));
+    runTimersGoing(f);
+    QVERIFY2(pressKeys(f.panel, {u"2ND"_s}, &why), qPrintable(why));
+    QVERIFY(f.state.ND2_VIEW);
+    QVERIFY(!f.timers.READ_Timer.isEnabled());
+
+    QVERIFY2(pressKeys(f.panel, {key}, &why), qPrintable(why));
+
+    QCOMPARE(f.sim.instrument.field("calcfunc").value_or(QByteArray()), calcfunc.toLatin1());
+    QCOMPARE(f.state.ND2_VIEW, viewAfter);
+    QCOMPARE(f.timers.READ_Timer.isEnabled(), !viewAfter);
 }
 
 QTEST_GUILESS_MAIN(TestRelKey)
