@@ -15,6 +15,9 @@
 //   inside the wait or after the reading; nothing the wait held is
 //   delivered while Quit is down, and it comes after the release only when
 //   that was no click (released off the button).
+// - A box shown beside such a run, up when the main window's close or Quit
+//   comes inside the wait for a reading: the ending closes it there, so no
+//   window of the program stays up to keep it from ending.
 
 #include "core/line_owner.h"
 #include "core/panel.h"
@@ -22,13 +25,16 @@
 #include "platform/program_folder.h"
 #include "runs/run_control.h"
 #include "shell/front_panel.h"
+#include "shell/raw_command.h"
 #include "shell/speed_check.h"
 #include "support/sim_link.h"
 #include "support/user_input.h"
+#include "windows/dialogs_window.h"
 #include "windows/front_panel_window.h"
 #include "windows/main_window.h"
 #include "windows/status_window.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
@@ -47,6 +53,9 @@ constexpr int kHzP = 6;
 
 // What the user does inside the key's wait before Quit.
 enum class Before { DragThePanel, Start };
+
+// How the user asks the end.
+enum class EndWay { Close, Quit };
 
 // A step of the user's, around the run's waits for its readings.
 enum class At {
@@ -99,10 +108,33 @@ struct ProgramWindow
     std::unique_ptr<shell::MDImain> window;
 };
 
+// The instrument's readings slow, and the panel as an identification of it
+// leaves it (the filter and the slow rate lit), set to run continuously.
+bool setUpSlowRun(Panel &p, SimLink &sim)
+{
+    if (!sim.instrument.setStates(QString::fromUtf16(kSlowReadings)))
+        return false;
+    p.display.setAllLit(false);
+    for (const display::Lamp lamp : {display::Lamp::S_LAB, display::Lamp::FILT_LAB, display::Lamp::DC_LAB1,
+                                     display::Lamp::AUTO_LAB1})
+        p.display.setLit(lamp, true);
+    p.state.REMOTE_OK = true;
+    p.state.MODE1 = u"DCV"_s;
+    p.state.MODE1_RANGE = u"AUTO"_s;
+    p.controls.CHK_COM_TF.enabled = false;
+    p.controls.Speed_TIME.text = QString::fromUtf16(kInterval);
+    shell::Speed_TIME_Click(p);
+    p.controls.CONT_TIME_LIST.text = u"Continuous"_s;
+    shell::CONT_TIME_LIST_Click(p);
+    p.controls.touch();
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(EndWay)
 
 class TestQuitInWaits : public QObject
 {
@@ -112,6 +144,8 @@ private Q_SLOTS:
     void quitInsideASlowKeysWait();
     void quitAroundASlowReading_data();
     void quitAroundASlowReading();
+    void endInsideAReadingsWaitClosesTheBoxBesideTheRun_data();
+    void endInsideAReadingsWaitClosesTheBoxBesideTheRun();
 };
 
 void TestQuitInWaits::quitInsideASlowKeysWait_data()
@@ -230,22 +264,7 @@ void TestQuitInWaits::quitAroundASlowReading()
     rt::MessageRecorder &messages = program.messages;
     std::unique_ptr<shell::MDImain> &window = program.window;
     Panel &p = window->panel();
-    QVERIFY(sim.instrument.setStates(QString::fromUtf16(kSlowReadings)));
-    // The panel as an identification leaves it, the filter and the slow
-    // rate lit.
-    p.display.setAllLit(false);
-    for (const display::Lamp lamp : {display::Lamp::S_LAB, display::Lamp::FILT_LAB, display::Lamp::DC_LAB1,
-                                     display::Lamp::AUTO_LAB1})
-        p.display.setLit(lamp, true);
-    p.state.REMOTE_OK = true;
-    p.state.MODE1 = u"DCV"_s;
-    p.state.MODE1_RANGE = u"AUTO"_s;
-    p.controls.CHK_COM_TF.enabled = false;
-    p.controls.Speed_TIME.text = QString::fromUtf16(kInterval);
-    shell::Speed_TIME_Click(p);
-    p.controls.CONT_TIME_LIST.text = u"Continuous"_s;
-    shell::CONT_TIME_LIST_Click(p);
-    p.controls.touch();
+    QVERIFY(setUpSlowRun(p, sim));
 
     shell::SHOW_Form *front = window->showForm();
     shell::QUIT_Form *statusWindow = window->quitForm();
@@ -350,6 +369,89 @@ void TestQuitInWaits::quitAroundASlowReading()
     QVERIFY2(!p.status.lines().contains(QString::fromUtf16(shell::kEndingRefusal)),
              qPrintable(p.status.lines().mid(p.status.lines().size() - 3).join(u" | "_s)));
     QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().value(0).text));
+}
+
+void TestQuitInWaits::endInsideAReadingsWaitClosesTheBoxBesideTheRun_data()
+{
+    QTest::addColumn<EndWay>("way");
+    QTest::newRow("the main window's close") << EndWay::Close;
+    QTest::newRow("the status window's Quit") << EndWay::Quit;
+}
+
+// A box that came up beside a run (the raw-command window's Input OK before
+// its TEST) is up when the end is asked inside the wait for a reading: the
+// ending closes it there and then, and the program's windows all go, so
+// nothing keeps the program from ending.
+void TestQuitInWaits::endInsideAReadingsWaitClosesTheBoxBesideTheRun()
+{
+    QFETCH(EndWay, way);
+    ProgramWindow program;
+    // The real boxes, not the recorder: the box's own window is what stays.
+    rt::setMessageHandler({});
+    windows::installDialogs();
+    QVERIFY(program.show());
+    SimLink &sim = program.sim;
+    std::unique_ptr<shell::MDImain> &window = program.window;
+    Panel &p = window->panel();
+    QVERIFY(setUpSlowRun(p, sim));
+    shell::SHOW_Form *front = window->showForm();
+    QObject::connect(&window->run().events, &runs::RunEvents::nameBoxOpened, window.get(), [&] {
+        QTimer::singleShot(0, window.get(), [&] { QTest::mouseClick(front->INPU_NAME_OK, Qt::LeftButton); });
+    });
+    const auto boxesUp = [] {
+        QStringList up;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qobject_cast<QDialog *>(top))
+                up << top->windowTitle() + u": "_s + top->property("text").toString();
+        return up;
+    };
+
+    shell::CommandTestControls raw;
+    raw.IN_COMM = u"*IDN?"_s;
+    bool boxShown = false;
+    bool askedInsideTheWait = false;
+    QElapsedTimer waiting;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (askedInsideTheWait || p.state.runPhase != shell::RunPhase::NormalLoop || p.state.RECORD_COUNT < 1)
+            return;
+        if (!boxShown) {
+            shell::INPUT_BUTT_Click(p, raw);
+            boxShown = true;
+            QVERIFY2(boxesUp().size() == 1, qPrintable(boxesUp().join(u" | "_s)));
+            return;
+        }
+        if (!sim.link.isWaiting()) {
+            waiting.invalidate();
+            return;
+        }
+        if (!waiting.isValid())
+            waiting.start();
+        if (waiting.elapsed() < kWellUnderWayMs)
+            return;
+        if (way == EndWay::Close) {
+            User::closeWindow(window.get());
+            QCoreApplication::processEvents();
+        } else {
+            User::press(window->quitForm()->Quit_BUTT);
+            User::release(window->quitForm()->Quit_BUTT);
+        }
+        askedInsideTheWait = p.owner.endingAsked() && sim.link.isWaiting();
+    });
+    user.start(5);
+    // A run that the end did not reach goes on inside the events: the
+    // window's own close ends it, for the checks below to say what went wrong.
+    QTimer::singleShot(15000, window.get(), [&] { window->close(); });
+    User::press(front, twipsCentre(shell::SHOW_Form::startKeyRect()));
+    User::release(front, twipsCentre(shell::SHOW_Form::startKeyRect()));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
+    user.stop();
+    QVERIFY(boxShown);
+    QVERIFY(askedInsideTheWait);
+    QTRY_VERIFY2_WITH_TIMEOUT(boxesUp().isEmpty(), qPrintable(boxesUp().join(u" | "_s)), 2000);
+    const QStringList wire = sim.wire();
+    QVERIFY2(!wire.isEmpty() && wire.last() == u"SYST:LOC"_s, qPrintable(wire.join(u" | "_s)));
+    QCOMPARE(wire.count(u"SYST:LOC"_s), 1);
 }
 
 QTEST_MAIN(TestQuitInWaits)

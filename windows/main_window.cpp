@@ -404,18 +404,28 @@ void MDImain::startUpTick()
 
 void MDImain::closeBoxes()
 {
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QDialog *>(top);
-        if (!box || !box->isVisible())
-            continue;
-        // A long load's progress stops its load as its Cancel does (hidden
-        // alone, it would leave the load going on after the end); a box
-        // shown beside a run goes as the modal ones do.
-        if (auto *progress = qobject_cast<QProgressDialog *>(box))
-            Q_EMIT progress->canceled();
-        else
-            box->reject();
-    }
+    const auto closeEach = [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QDialog *>(top);
+            if (!box || !box->isVisible())
+                continue;
+            // A long load's progress stops its load as its Cancel does
+            // (hidden alone, it would leave the load going on after the
+            // end); a box shown beside a run goes as the modal ones do.
+            if (auto *progress = qobject_cast<QProgressDialog *>(box))
+                Q_EMIT progress->canceled();
+            else
+                box->reject();
+        }
+    };
+    // A box's close comes as the window system's close of its window, which
+    // a wait would take for the user's and hold, and the ending drop: the
+    // box would stay up, and with it the program, after its main window
+    // closed.
+    if (m_closeHeard)
+        m_closeHeard->closeAtOnce(closeEach);
+    else
+        closeEach();
 }
 
 void MDImain::endProgram()

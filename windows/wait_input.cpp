@@ -201,6 +201,13 @@ public:
         m_held.clear();
         m_dropping = true;
     }
+    // The program closes windows itself while this runs.
+    void closeAtOnce(const std::function<void()> &closing)
+    {
+        ++m_programCloses;
+        closing();
+        --m_programCloses;
+    }
     void keepBack(std::function<bool(const QObject *, QPoint)> refuses) { m_keepBack = std::move(refuses); }
     void keepBackWheel(std::function<bool(const QObject *)> refuses) { m_keepBackWheel = std::move(refuses); }
     void pop() { m_rules.pop_back(); }
@@ -308,7 +315,10 @@ private:
             return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::Close) {
-            if (!watched->isWindowType() || !event->spontaneous() || watched == m_mainWindow->windowHandle())
+            // A top-level widget's close() comes as the window system's
+            // close of its window; the program's own (closeAtOnce) act now.
+            if (!watched->isWindowType() || !event->spontaneous() || watched == m_mainWindow->windowHandle()
+                || m_programCloses > 0)
                 return false;
         } else if (!m_rules.empty() || !isUserInput(type)) {
             return false;
@@ -733,6 +743,7 @@ private:
     Qt::MouseButtons m_quitReleased;  // of those, released; up once handed on
     Qt::MouseButtons m_droppedButtons;  // of held presses dropped as delivered
     bool m_dropping = false;  // the program ends: nothing more is held
+    int m_programCloses = 0;  // inside closeAtOnce: a close is the program's own
     std::function<bool(const QObject *, QPoint)> m_keepBack;
     std::function<bool(const QObject *)> m_keepBackWheel;
     QPointer<QWidget> m_keptBackControl;
@@ -765,6 +776,8 @@ CloseHeardInWaits::CloseHeardInWaits(shell::DmmLink &link, const QWidget &mainWi
 CloseHeardInWaits::~CloseHeardInWaits() { m_filter.hearClose(nullptr, nullptr); }
 
 void CloseHeardInWaits::dropHeld() { m_filter.dropHeld(); }
+
+void CloseHeardInWaits::closeAtOnce(const std::function<void()> &closing) { m_filter.closeAtOnce(closing); }
 
 void keepBackPresses(shell::DmmLink &link, std::function<bool(const QObject *control, QPoint at)> refuses)
 {

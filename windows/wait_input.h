@@ -74,15 +74,16 @@ private:
 // is held down nothing held is delivered: the end it asks drops it, and a
 // release off the button lets it go after that release. Input no
 // InputDuringWaits judges - a press, a key, a turn of the wheel, a shortcut,
-// a context menu - and the close of any other window are held, as the window
-// system holds them in such a wait: they reach their windows once the wait
-// is over, in the order they came, and not at all when a modal box has come
-// up over their window meanwhile - a box that held input before them opened
-// as it was delivered too, so a click made before the box never acts after
-// it. A held press reaches the control it was made on, where it stood then,
-// or nothing: when something else lies under its place by then (a window a
-// held drag moved, a control moved or hidden), the press, its moves and its
-// release are dropped. A drag of a window's title bar goes by the same rule.
+// a context menu - and the close of any other window (but one the program
+// asks itself, closeAtOnce) are held, as the window system holds them in
+// such a wait: they reach their windows once the wait is over, in the order
+// they came, and not at all when a modal box has come up over their window
+// meanwhile - a box that held input before them opened as it was delivered
+// too, so a click made before the box never acts after it. A held press
+// reaches the control it was made on, where it stood then, or nothing: when
+// something else lies under its place by then (a window a held drag moved, a
+// control moved or hidden), the press, its moves and its release are
+// dropped. A drag of a window's title bar goes by the same rule.
 // Nothing the user does but the main window's close and Quit acts inside
 // such a wait.
 class CloseHeardInWaits
@@ -96,6 +97,13 @@ public:
     // The program ends: the input held is never delivered, and none is held
     // from now on in any wait (what a wait would hold is dropped).
     void dropHeld();
+
+    // Runs `closing`, which closes windows of the program's own accord (the
+    // ending's boxes): their closes act at once, inside a wait too, where
+    // the window system's close of any window but the main one is the
+    // user's, held with the rest of the input or dropped once the program
+    // ends.
+    void closeAtOnce(const std::function<void()> &closing);
 
 private:
     shell::DmmLink::AllEventsInWaits m_events;
