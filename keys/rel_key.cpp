@@ -146,7 +146,11 @@ bool relOn(Panel &p)
     s.MXMN_ON = false;
     endOtherFunctions(s);
     display::endView2(p);
-    return keySend(p, QStringLiteral("calc:func rel\\10"));
+    if (!keySend(p, QStringLiteral("calc:func rel\\10")))
+        return false;
+    // REL in place of MAX or MIN under the 2ND key's view: the view goes on,
+    // showing the function that runs now, as the MAX/MIN key's switch does.
+    return redrawStoredView(p);
 }
 
 bool enterView(Panel &p)
