@@ -153,6 +153,19 @@ bool relOn(Panel &p)
     return redrawStoredView(p);
 }
 
+// Display 2 measuring a function of its own shows it again, from what the
+// panel knows: the view drew its word over it.
+void showOwnDisplay2(Panel &p)
+{
+    shell::PanelState &s = p.state;
+    if (!s.MODE2_ON || !shell::isMeasureCode2(s.MODE2))
+        return;
+    display::DisplayModel::Batch batch(p.display);
+    s.DISPLAY2.clear();
+    display::ClearSHOW2(p.display);
+    display::showRange2(p);
+}
+
 bool enterView(Panel &p)
 {
     shell::PanelState &s = p.state;
@@ -161,8 +174,12 @@ bool enterView(Panel &p)
     for (const ViewRow &row : kViews) {
         if (!p.display.isLit(row.lamp))
             continue;
-        if (!showStoredView(p, row.view))
+        if (!showStoredView(p, row.view)) {
+            // Its value lost, the view never came up: display 2 is not
+            // left dark under its word.
+            showOwnDisplay2(p);
             return false;
+        }
         // The view is display 2's; the function it shows runs on, so its
         // lamp and flags stay (REL is sent again below).
         s.ND2_VIEW = true;
@@ -187,19 +204,6 @@ void endViewPause(Panel &p)
     // line has READ_Timer off, and a tick now would start a second loop.
     if (s.runPhase == shell::RunPhase::Timed)
         p.timers.READ_Timer.setEnabled(true);
-}
-
-// Display 2 measuring a function of its own shows it again, from what the
-// panel knows: the view drew its word over it.
-void showOwnDisplay2(Panel &p)
-{
-    shell::PanelState &s = p.state;
-    if (!s.MODE2_ON || !shell::isMeasureCode2(s.MODE2))
-        return;
-    display::DisplayModel::Batch batch(p.display);
-    s.DISPLAY2.clear();
-    display::ClearSHOW2(p.display);
-    display::showRange2(p);
 }
 
 void leaveView(Panel &p)

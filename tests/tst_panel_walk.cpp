@@ -1066,6 +1066,7 @@ void TestPanelWalk::reportedSequences_data()
         {"the view left, its read-back cut",             "Hz display 2|cut-query=conf2:rang?,2ND,UP,REL,2ND in a run,2ND held"},
         {"an extreme the view takes is the function's",  "2W|read,DCV,MXMN,2ND in a run,read"},
         {"REL in place of MAX under its view",           "2W|MXMN,2ND in a run,REL"},
+        {"the REL view's value lost: display 2 measures", "Hz display 2|REL,lost twice,2ND in a run"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
