@@ -1065,6 +1065,7 @@ void TestPanelWalk::reportedSequences_data()
         {"the sensor menu left over the REL view",       "Hz display 2|REL,2ND in a run,SHIFT,T_CF,SHIFT"},
         {"the view left, its read-back cut",             "Hz display 2|cut-query=conf2:rang?,2ND,UP,REL,2ND in a run,2ND held"},
         {"an extreme the view takes is the function's",  "2W|read,DCV,MXMN,2ND in a run,read"},
+        {"2ND held, its question lost: display 2 stays", "DCV fixed|lost twice,2ND held,2ND,W2W4"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
