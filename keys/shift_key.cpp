@@ -73,11 +73,20 @@ void display2Off(Panel &p)
     shell::PanelState &s = p.state;
     display::DisplayModel::Batch batch(d);
     const bool measured = s.MODE2_ON && (shell::isMeasureCode2(s.MODE2) || !s.mode2Covered.isEmpty());
-    s.MODE2_ON = false;
     // Display 2 shows a view of display 1's function: the view stays, and
     // the function display 2 measured under it is switched off.
     const bool view = d.isLit(Lamp::HOLD_LAB) || d.isLit(Lamp::REL_LAB) || d.isLit(Lamp::MIN_LAB)
                       || d.isLit(Lamp::MAX_LAB) || d.isLit(Lamp::COMP_LAB);
+    // Without a view the instrument is asked what display 2 measures; left
+    // unanswered, the key stops before it has changed anything, and display
+    // 2 goes on as the instrument still has it.
+    std::optional<QString> reply;
+    if (!view && s.REMOTE_OK) {
+        reply = keyAsk(p, QStringLiteral("CONF2:FUNC?\\10"));
+        if (!reply)
+            return keyEnded(p, u"2ND");
+    }
+    s.MODE2_ON = false;
     if (view) {
         s.mode2Covered.clear();
         if (shell::isMeasureCode2(s.MODE2))
@@ -86,10 +95,7 @@ void display2Off(Panel &p)
             s.MODE2_RANGE.clear();
         if (measured && s.REMOTE_OK && !keySend(p, QStringLiteral("conf2:off\\10")))
             return keyEnded(p, u"2ND");
-    } else if (s.REMOTE_OK) {
-        const std::optional<QString> reply = keyAsk(p, QStringLiteral("CONF2:FUNC?\\10"));
-        if (!reply)
-            return keyEnded(p, u"2ND");
+    } else if (reply) {
         if (rt::left(*reply, 3).value_or(*reply) != u"NON") {
             if (!keySend(p, QStringLiteral("conf2:off\\10")))
                 return keyEnded(p, u"2ND");

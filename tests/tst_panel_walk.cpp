@@ -1067,6 +1067,7 @@ void TestPanelWalk::reportedSequences_data()
         {"an extreme the view takes is the function's",  "2W|read,DCV,MXMN,2ND in a run,read"},
         {"REL in place of MAX under its view",           "2W|MXMN,2ND in a run,REL"},
         {"the REL view's value lost: display 2 measures", "Hz display 2|REL,lost twice,2ND in a run"},
+        {"2ND held, its question lost: display 2 stays", "DCV fixed|lost twice,2ND held,2ND,W2W4"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
