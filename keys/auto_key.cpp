@@ -419,6 +419,10 @@ void askLostRange2(Panel &p)
         return;
     if (const std::optional<QString> label = shell::display2RangeLabel(s.MODE2, reply->chopped(1))) {
         s.MODE2_RANGE = *label;
+        // Under the 2ND key's view display 2 shows the view's word: the range
+        // is drawn when the view ends.
+        if (s.ND2_VIEW)
+            return;
         // The range's own point, for the reading to be drawn by; not the one
         // a drawing in auto range left.
         for (int k = 0; k < display::kDisplay2Points; ++k)

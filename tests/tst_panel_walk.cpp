@@ -1068,6 +1068,7 @@ void TestPanelWalk::reportedSequences_data()
         {"REL in place of MAX under its view",           "2W|MXMN,2ND in a run,REL"},
         {"the REL view's value lost: display 2 measures", "Hz display 2|REL,lost twice,2ND in a run"},
         {"2ND held, its question lost: display 2 stays", "DCV fixed|lost twice,2ND held,2ND,W2W4"},
+        {"display 2's range learned under the REL view", "DCI fixed|2ND in a run,DCV,late,AUTO,REL,2ND in a run,read"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.sequence);
