@@ -148,11 +148,12 @@ QByteArray Instrument::display1Reading()
     const Display &d = display(1);
     if (d.overload)
         return kOverloadReading;
-    // Numbered readings tell a test which query each reply answers.
+    // Numbered readings tell a test which query each reply answers; MAX
+    // and MIN follow them as they follow the others.
     if (m_numbered)
-        return exponentForm(double(++m_numberedCount));
+        ++m_numberedCount;
     const double value = display1Value();
-    if (!d.fixed)
+    if (!m_numbered && !d.fixed)
         ++m_readCount;
     noteReading(value);
     return exponentForm(value);

@@ -114,6 +114,19 @@ void TestSimReadings::maximumAndMinimum()
     QCOMPARE(instrument.handle("calc:max?"), QByteArray("+2.500000E-01"));
     QCOMPARE(instrument.handle("calc:min?"), QByteArray("+2.500000E-01"));
     QVERIFY(instrument.errorQueue().empty());
+
+    // Numbered readings are readings like the others.
+    sim::Instrument numbered;
+    QVERIFY(numbered.setStates(u"func1=DCV,numbered=1"));
+    numbered.handle("calc:func max");
+    for (const char *reading : {"+1.000000E+00", "+2.000000E+00", "+3.000000E+00"})
+        QCOMPARE(numbered.handle("read?").value_or("<none>").split(',').value(0), QByteArray(reading));
+    QCOMPARE(numbered.handle("CALC:MAX?"), QByteArray("+3.000000E+00"));
+    QCOMPARE(numbered.handle("CALC:MIN?"), QByteArray("+1.000000E+00"));
+    numbered.handle("calc:func min");  // starts again
+    numbered.handle("read?");
+    QCOMPARE(numbered.handle("CALC:MAX?"), QByteArray("+4.000000E+00"));
+    QCOMPARE(numbered.handle("CALC:MIN?"), QByteArray("+4.000000E+00"));
 }
 
 void TestSimReadings::externalTriggerOnTheLine()
