@@ -103,50 +103,60 @@ void TestMonkeyChecks::readingsSent()
                              u"sample:count 60"_s, u"val1?"_s, u"val1?"_s, u"CALC:MAX?"_s, u"calc:min?"_s,
                              u"sample:count 1"_s, u"val1?"_s}),
              1 + 1 + 1 + 60 + 60 + 1 + 1 + 1);
+    QVERIFY(!extremesAsked({u"read? buf"_s, u"calc:func max"_s, u"CALC:FUNC OFF,MAX"_s}));
+    QVERIFY(extremesAsked({u"read? buf"_s, u"CALC:MAX?"_s}));
+    QVERIFY(extremesAsked({u"calc:min?"_s}));
 }
 
 void TestMonkeyChecks::readings_data()
 {
     QTest::addColumn<Readings>("readings");
     QTest::addColumn<QString>("fault");  // "" none
+    QTest::addColumn<bool>("extremes");  // the session asked CALC:MAX? or CALC:MIN?
     const QString V = u"DCV"_s, A = u"DCI"_s;
     QTest::newRow("in order, some skipped")
-        << Readings{{V, u"1.000000_V"_s}, {V, u"03.00000_V"_s}, {V, u"0019.000_V"_s}} << QString();
+        << Readings{{V, u"1.000000_V"_s}, {V, u"03.00000_V"_s}, {V, u"0019.000_V"_s}} << QString() << false;
     QTest::newRow("a reading twice")
         << Readings{{V, u"1.000000_V"_s}, {V, u"02.00000_V"_s}, {V, u"02.00000_V"_s}}
-        << u"record 3 reads DCV \"02.00000_V\" on display 1 after \"02.00000_V\": the same reading twice"_s;
+        << u"record 3 reads DCV \"02.00000_V\" on display 1 after \"02.00000_V\": the same reading twice"_s << false;
     QTest::newRow("out of order") << Readings{{V, u"05.00000_V"_s}, {V, u"04.00000_V"_s}}
-                                  << u"record 2 reads DCV \"04.00000_V\" on display 1 after \"05.00000_V\": a reading out of order"_s;
-    QTest::newRow("11 A, then 12000 mA") << Readings{{A, u"11.00000_A"_s}, {A, u"12000.00_mA"_s}} << QString();
+                                  << u"record 2 reads DCV \"04.00000_V\" on display 1 after \"05.00000_V\": a reading out of order"_s << false;
+    QTest::newRow("11 A, then 12000 mA") << Readings{{A, u"11.00000_A"_s}, {A, u"12000.00_mA"_s}} << QString() << false;
     QTest::newRow("12 A, then 12000 mA") << Readings{{A, u"12.00000_A"_s}, {A, u"12000.00_mA"_s}}
-                                         << u"the same reading twice"_s;
+                                         << u"the same reading twice"_s << false;
     QTest::newRow("kilo and mega") << Readings{{u"Hz"_s, u"01.20000_K_Hz"_s}, {u"2W"_s, u"1201.000_Ohm"_s},
                                                {u"2W"_s, u"01.20200_kOhm"_s}, {u"2W"_s, u"0.001203_MOhm"_s}}
-                                   << QString();
+                                   << QString() << false;
     QTest::newRow("kilohms drawn in ohms, older and newer texts")
         << Readings{{u"2W"_s, u"0001.100_kOhm"_s}, {u"2W"_s, u"1.101000_kOhm"_s}, {u"2W"_s, u"1.23400_kOhm"_s}}
-        << QString();
+        << QString() << false;
     QTest::newRow("a new function starts again")
-        << Readings{{V, u"09.00000_V"_s}, {u"ACV"_s, u"02.00000_V"_s}, {u"ACV"_s, u"03.00000_V"_s}} << QString();
+        << Readings{{V, u"09.00000_V"_s}, {u"ACV"_s, u"02.00000_V"_s}, {u"ACV"_s, u"03.00000_V"_s}} << QString() << false;
     QTest::newRow("a fast run's texts")
         << Readings{{V, u"+1.600000E+01"_s}, {V, u"+1.700000E+01"_s}, {V, u"+1.700000E+01"_s}}
-        << u"\"+1.700000E+01\": the same reading twice"_s;
+        << u"\"+1.700000E+01\": the same reading twice"_s << false;
     QTest::newRow("no reading among them: passed over")
         << Readings{{V, u"04.00000_V"_s}, {V, u"OL"_s}, {V, u"0.000000"_s}, {V, QString(u'\u3000')},
                     {V, u"OPEN"_s}, {V, u"+9.900000E+37"_s}, {V, u"05.00000_V"_s}}
-        << QString();
-    QTest::newRow("a part of a reading") << Readings{{V, u"1.500000_V"_s}} << u"no reading the simulator sent (it sent 2000)"_s;
-    QTest::newRow("more than were sent") << Readings{{V, u"2001.000_V"_s}} << u"no reading the simulator sent"_s;
-    QTest::newRow("below the first") << Readings{{V, u"-1.000000_V"_s}} << u"no reading the simulator sent"_s;
+        << QString() << false;
+    QTest::newRow("MAX or MIN answered again")
+        << Readings{{V, u"03.00000_V"_s}, {V, u"03.00000_V"_s}, {V, u"05.00000_V"_s}, {V, u"05.00000_V"_s}}
+        << QString() << true;
+    QTest::newRow("out of order, extremes asked") << Readings{{V, u"05.00000_V"_s}, {V, u"04.00000_V"_s}}
+                                                  << u"a reading out of order"_s << true;
+    QTest::newRow("a part of a reading") << Readings{{V, u"1.500000_V"_s}} << u"no reading the simulator sent (it sent 2000)"_s << false;
+    QTest::newRow("more than were sent") << Readings{{V, u"2001.000_V"_s}} << u"no reading the simulator sent"_s << false;
+    QTest::newRow("below the first") << Readings{{V, u"-1.000000_V"_s}} << u"no reading the simulator sent"_s << false;
 }
 
 void TestMonkeyChecks::readings()
 {
     QFETCH(Readings, readings);
     QFETCH(QString, fault);
+    QFETCH(bool, extremes);
     const formats::RecordedData data = formats::RecordedData::fromBytes(recordedBytes(readings));
     QCOMPARE(data.recordCount(), readings.size());
-    const QStringList faults = readingFaults(data, u"f.txt"_s, 2000);
+    const QStringList faults = readingFaults(data, u"f.txt"_s, 2000, extremes);
     QCOMPARE(faults.size(), fault.isEmpty() ? 0 : 1);
     QVERIFY2(first(faults).contains(fault), qPrintable(first(faults)));
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,7 @@ QStringList nameFaults(const QString &file)
     return faults;
 }
 
-QStringList recordedFaults(const QString &path, const QString &file, std::optional<qint64> sent)
+QStringList recordedFaults(const QString &path, const QString &file, std::optional<qint64> sent, bool extremes)
 {
     QStringList faults = nameFaults(file);
     const formats::RecordedData data = formats::RecordedData::fromBytes(fileBytes(path));
@@ -58,7 +59,7 @@ QStringList recordedFaults(const QString &path, const QString &file, std::option
         previous = total;
     }
     if (sent)
-        faults += readingFaults(data, file, *sent);
+        faults += readingFaults(data, file, *sent, extremes);
     return faults;
 }
 
@@ -140,6 +141,14 @@ qint64 readingsSent(const QStringList &wire)
     return sent;
 }
 
+bool extremesAsked(const QStringList &wire)
+{
+    return std::any_of(wire.begin(), wire.end(), [](const QString &command) {
+        const QString query = command.simplified().toLower();
+        return query == u"calc:max?"_s || query == u"calc:min?"_s;
+    });
+}
+
 std::optional<double> recordedValue(QStringView text)
 {
     // The units and prefix letters the panel writes after a reading's "_"
@@ -164,7 +173,7 @@ std::optional<double> recordedValue(QStringView text)
     return std::nullopt;
 }
 
-QStringList readingFaults(const formats::RecordedData &data, const QString &file, qint64 sent)
+QStringList readingFaults(const formats::RecordedData &data, const QString &file, qint64 sent, bool extremes)
 {
     // The instrument's overload is 9.9E+37; no reading it numbers comes near.
     constexpr double kOverload = 1e9;
@@ -186,7 +195,7 @@ QStringList readingFaults(const formats::RecordedData &data, const QString &file
         if (std::fabs(*value - whole) > 1e-6 * std::max(1.0, whole) || whole < 1 || whole > double(sent))
             return {u"%1: record %2 reads %3 \"%4\" on display 1, no reading the simulator sent (it sent %5)"_s
                         .arg(file).arg(k + 1).arg(mode, text).arg(sent)};
-        if (whole <= previous)
+        if (whole < previous || (whole == previous && !extremes))
             return {u"%1: record %2 reads %3 \"%4\" on display 1 after \"%5\": %6"_s.arg(file)
                         .arg(k + 1)
                         .arg(mode, text, previousText,
@@ -198,7 +207,7 @@ QStringList readingFaults(const formats::RecordedData &data, const QString &file
 }
 
 QStringList fileFaults(const QString &programFolder, std::optional<qint64> sent,
-                       const QSet<QString> &demonstrations)
+                       const QSet<QString> &demonstrations, bool extremes)
 {
     QStringList faults;
     const QDir folder(programFolder);
@@ -208,7 +217,7 @@ QStringList fileFaults(const QString &programFolder, std::optional<qint64> sent,
             const QString file = subfolder + u'/' + name;
             const QString path = data.filePath(name);
             if (subfolder == u"SAVE DATA"_s && name.endsWith(u".txt"_s))
-                faults += recordedFaults(path, file, demonstrations.contains(name) ? std::nullopt : sent);
+                faults += recordedFaults(path, file, demonstrations.contains(name) ? std::nullopt : sent, extremes);
             else if (name.endsWith(u".txt"_s))
                 faults += scanFaults(path, file);
             else if (name.endsWith(u".ini"_s)) {

@@ -27,6 +27,11 @@ QStringList wireFaults(const QStringList &wire, qsizetype hangsUpAt);
 // block of "sample:count" readings for "val1?".
 qint64 readingsSent(const QStringList &wire);
 
+// Whether the simulator's log shows "CALC:MAX?" or "CALC:MIN?": a run with
+// MAX or MIN lit records the extreme, which the instrument answers again
+// until a new one comes, so one number may be filed more than once.
+bool extremesAsked(const QStringList &wire);
+
 // A recorded display-1 text as a value in its base unit: "12000.00_mA" is
 // 12, "01.20000_K_Hz" 1200, "+1.200000E+01" (a fast run's text) 12. None
 // for an empty reading, a word ("OL", "OPEN", "Detect") or a text of no
@@ -36,10 +41,12 @@ std::optional<double> recordedValue(QStringView text);
 // The display-1 readings of a recorded file from a run on a simulator that
 // numbers them and sent at most `sent`: each a whole number from 1 to
 // `sent`, and each larger than the one before while the function stays
-// (a reading filed twice or out of order is a fault). A change of function
-// starts the comparison again; an overload or a reading that is no number
-// is passed over.
-QStringList readingFaults(const formats::RecordedData &data, const QString &file, qint64 sent);
+// (a reading filed twice or out of order is a fault; with `extremes`, as
+// extremesAsked() tells, the same number again is not). A change of
+// function starts the comparison again; an overload or a reading that is
+// no number is passed over.
+QStringList readingFaults(const formats::RecordedData &data, const QString &file, qint64 sent,
+                          bool extremes = false);
 
 // Every file under "SAVE DATA/" and "SCAN DATA/" of `programFolder`:
 // recorded files read back complete, with at least one record, each
@@ -50,4 +57,4 @@ QStringList readingFaults(const formats::RecordedData &data, const QString &file
 // set-ups that parse; every data file named "<name>-<date>-<time>-NNN.txt"
 // with a name and a number from 001.
 QStringList fileFaults(const QString &programFolder, std::optional<qint64> sent = std::nullopt,
-                       const QSet<QString> &demonstrations = {});
+                       const QSet<QString> &demonstrations = {}, bool extremes = false);
