@@ -1,6 +1,7 @@
 // The whole program at the hands of a random person. Each session is a
 // program of its own on ravelo-sim, with a line fault chosen for it: this
-// test program started again with "--session SEED FOLDER ACTIONS", which
+// test program started again with "--session SEED FOLDER ACTIONS END
+// FAULT ITEM" (the plan's fields, as the test may change them), which
 // builds the main window with the real boxes and hears the end signals as
 // app/main.cpp does, then takes that many random actions through the
 // window system (support/monkey_hands.h) and asks the end by the status
@@ -105,6 +106,7 @@ struct Plan
     QString testTime;
     int actions = 0;
     EndWay end = EndWay::Quit;
+    QString lastItem;  // a sub-window's system menu item picked before the end ("" none)
 
     // The number of commands after which the instrument hangs up; 0 never.
     qsizetype hangsUpAt() const
@@ -124,7 +126,8 @@ struct Plan
             .arg(seed)
             .arg(fault.isEmpty() ? u"none"_s : fault, state, interval, testTime)
             .arg(actions)
-            .arg(endWayName(end));
+            .arg(endWayName(end))
+            + (lastItem.isEmpty() ? QString() : u", after \"%1\" from a system menu"_s.arg(lastItem));
     }
 };
 
@@ -198,6 +201,10 @@ int sessionMain(int argc, char *argv[])
     const quint32 seed = QByteArray(argv[2]).toUInt();
     const QString folder = QString::fromLocal8Bit(argv[3]);
     const int actions = QByteArray(argv[4]).toInt();
+    Plan plan = planFor(seed, actions);
+    plan.end = EndWay(QByteArray(argv[5]).toInt());
+    plan.fault = QString::fromLocal8Bit(argv[6]);
+    plan.lastItem = QString::fromLocal8Bit(argv[7]);
     rt::catchEndSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"RAVELO"_s);
@@ -209,10 +216,10 @@ int sessionMain(int argc, char *argv[])
     nameDemonstrationFiles(window.panel());
     rt::EndSignals endSignals;
     QObject::connect(&endSignals, &rt::EndSignals::endAsked, &window, &shell::MDImain::endProgram);
-    const Plan plan = planFor(seed, actions);
     std::printf("session %s\n", qPrintable(plan.text()));
     std::fflush(stdout);
     MonkeyHands hands(window, seed, actions, plan.end);
+    hands.endWithSystemMenuItem(plan.lastItem);
     hands.start();
     return app.exec();
 }
@@ -273,7 +280,8 @@ Ended runSession(const Plan &plan)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationFilePath(),
-                  {u"--session"_s, QString::number(plan.seed), folder.path(), QString::number(plan.actions)});
+                  {u"--session"_s, QString::number(plan.seed), folder.path(), QString::number(plan.actions),
+                   QString::number(int(plan.end)), plan.fault, plan.lastItem});
     if (!process.waitForStarted(10000)) {
         ended.faults.append(u"the session did not start"_s);
         return ended;
@@ -355,7 +363,7 @@ Ended runSession(const Plan &plan)
             QRegularExpression::MultilineOption).globalMatch(ended.output);
         while (named.hasNext())
             demonstrations.insert(named.next().captured(1));
-        ended.faults += fileFaults(folder.path(), readingsSent(wire), demonstrations);
+        ended.faults += fileFaults(folder.path(), readingsSent(wire), demonstrations, extremesAsked(wire));
         const QStringList data{u"*.txt"_s};
         ended.recorded = QDir(folder.filePath(u"SAVE DATA"_s)).entryList(data, QDir::Files).size();
         ended.scanned = QDir(folder.filePath(u"SCAN DATA"_s)).entryList(data, QDir::Files).size();
@@ -371,6 +379,8 @@ class TestMonkey : public QObject
 private Q_SLOTS:
     void session_data();
     void session();
+    void endPastAWindowHoldingTheMouse_data();
+    void endPastAWindowHoldingTheMouse();
 
 private:
     // The seeds of the rows, in order; each session runs on a thread of its
@@ -423,9 +433,36 @@ void TestMonkey::session()
         plan.text(), ended.faults.join(u'\n'), ended.output, replay)));
 }
 
+void TestMonkey::endPastAWindowHoldingTheMouse_data()
+{
+    QTest::addColumn<EndWay>("end");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Size, then Quit")      << EndWay::Quit << u"Size"_s;
+    QTest::newRow("Move, then Quit")      << EndWay::Quit << u"Move"_s;
+    QTest::newRow("Size, then the close") << EndWay::Close << u"Size"_s;
+}
+
+// A sub-window left in its Size or Move mode holds the mouse when the end
+// comes: a press on Quit only ends that mode. The hands end it first, as a
+// person does, and the program ends within the bound.
+void TestMonkey::endPastAWindowHoldingTheMouse()
+{
+    QFETCH(EndWay, end);
+    QFETCH(QString, item);
+    Plan plan = planFor(kSeed, 0);
+    plan.fault.clear();
+    plan.end = end;
+    plan.lastItem = item;
+    const Ended ended = runSession(plan);
+    QVERIFY2(ended.output.contains(u"the mouse is held by"_s),
+             qPrintable(u"no window held the mouse at the end:\n"_s + ended.output));
+    QVERIFY2(ended.faults.isEmpty(),
+             qPrintable(u"%1\n-- what the session did:\n%2"_s.arg(ended.faults.join(u'\n'), ended.output)));
+}
+
 int main(int argc, char *argv[])
 {
-    if (argc == 5 && qstrcmp(argv[1], "--session") == 0)
+    if (argc == 8 && qstrcmp(argv[1], "--session") == 0)
         return sessionMain(argc, argv);
     // Each session is bounded here (its end, its silence); Qt Test's own
     // five minutes for a test function would cut a long run by hand.

@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -97,6 +98,7 @@ MonkeyHands::MonkeyHands(shell::MDImain &window, quint32 seed, int actions, EndW
     // The status window's Quit ends the program whoever presses it: a
     // random press, or a key typed while it has the focus, asks the end too.
     connect(window.quitForm(), &shell::QUIT_Form::quitClicked, this, [this] {
+        m_quitHeard = true;
         m_ending = true;
         askedBy(u"the status window's Quit"_s);
     });
@@ -231,6 +233,8 @@ void MonkeyHands::next()
         return;
     if (m_done >= m_actions) {
         m_ending = true;
+        if (!m_lastItem.isEmpty())
+            return systemMenuItem(std::exchange(m_lastItem, {}), [this] { end(0); });
         end(0);
         return;
     }
@@ -492,6 +496,73 @@ void MonkeyHands::typeRawCommandPhrase(Step then)
     }, {}, 200);
 }
 
+void MonkeyHands::systemMenuItem(const QString &item, Step then)
+{
+    // The About box: a window with a system menu, opened from the menu bar
+    // (the four windows of the start-up have none).
+    QMenuBar *bar = m_window.menuBar();
+    QAction *about = m_window.findChild<QAction *>(u"A_H"_s);
+    if (!about) {
+        say(u"the menu bar has no About"_s);
+        return then();
+    }
+    say(u"action %1: About on the menu bar, then \"%2\" from its window's system menu"_s.arg(m_done).arg(item));
+    const QPoint onBar = bar->actionGeometry(about).center();
+    after(150, [this, bar = QPointer<QMenuBar>(bar), onBar, item, then] {
+        if (bar)
+            User::release(bar, onBar);
+        after(300, [this, item, then] {
+            QMdiSubWindow *sub = nullptr;
+            QPoint button;
+            for (QMdiSubWindow *candidate : m_window.findChildren<QMdiSubWindow *>()) {
+                button = QPoint(8, titleBarMiddle(candidate).y());
+                if (candidate->isVisible() && candidate->windowFlags().testFlag(Qt::WindowSystemMenuHint)
+                    && inWindow(candidate, button) && !covered(candidate, button)) {
+                    sub = candidate;
+                    break;
+                }
+            }
+            if (!sub) {
+                say(u"no window shows its system menu button"_s);
+                return then();
+            }
+            QPointer<QMdiSubWindow> target(sub);
+            after(150, [this, target, button, item, then] {
+                if (target)
+                    User::release(target, button);
+                after(300, [this, item, then] { pickFromOpenMenu(item, then); });
+            });
+            User::move(sub, button);
+            User::press(sub, button);
+        });
+    });
+    User::press(bar, onBar);
+}
+
+void MonkeyHands::pickFromOpenMenu(const QString &item, Step then)
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *chosen = nullptr;
+    for (QAction *action : menu ? menu->actions() : QList<QAction *>())
+        if (action->text().remove(u'&') == item)
+            chosen = action;
+    if (!chosen) {
+        say(u"no open menu has \"%1\""_s.arg(item));
+        return then();
+    }
+    const QPoint at = menu->actionGeometry(chosen).center();
+    after(150, [this, target = QPointer<QMenu>(menu), at, then] {
+        if (target)
+            User::release(target, at);
+        after(300, [this, then] {
+            QWidget *held = QWidget::mouseGrabber();
+            say(held ? u"the mouse is held by \"%1\""_s.arg(held->windowTitle()) : u"nothing holds the mouse"_s);
+            then();
+        });
+    });
+    User::press(menu, at);
+}
+
 void MonkeyHands::end(int tries)
 {
     const bool signal = m_end != EndWay::Quit && m_end != EndWay::Close;
@@ -503,9 +574,30 @@ void MonkeyHands::end(int tries)
         QWidget *inTheWay = QApplication::activePopupWidget();
         if (!inTheWay)
             inTheWay = QApplication::activeModalWidget();
-        if (inTheWay && tries >= 20) {
-            say(u"a box stays up: the end is asked by SIGTERM instead"_s);
+        // A window in the middle of a gesture (a sub-window's Size or Move
+        // from its system menu) holds the mouse: a press on Quit would only
+        // end that gesture. One that holds the keyboard takes Escape, as a
+        // box does.
+        QWidget *mouseHeld = inTheWay ? nullptr : QWidget::mouseGrabber();
+        if (!inTheWay && !mouseHeld)
+            inTheWay = QWidget::keyboardGrabber();
+        if ((inTheWay || mouseHeld) && tries >= 20) {
+            say(u"a box stays up or a window holds the input: the end is asked by SIGTERM instead"_s);
             m_end = EndWay::Sigterm;
+        } else if (mouseHeld) {
+            // A click where the pointer is ends the gesture, and moves
+            // nothing.
+            QPoint at = mouseHeld->mapFromGlobal(QCursor::pos());
+            if (at.isNull())
+                at = QPoint(1, 1);  // a null point is the centre to User::press
+            say(u"before the end: a click on \"%1\", which holds the mouse"_s.arg(mouseHeld->windowTitle()));
+            after(150, [this, held = QPointer<QWidget>(mouseHeld), at, tries] {
+                after(300, [this, tries] { end(tries + 1); });
+                if (held)
+                    User::release(held, at);
+            });
+            User::press(mouseHeld, at);
+            return;
         } else if (inTheWay) {
             say(u"before the end: Escape to \"%1\""_s.arg(inTheWay->windowTitle()));
             after(300, [this, tries] { end(tries + 1); });
@@ -540,8 +632,16 @@ void MonkeyHands::end(int tries)
             User::press(sub, reachable(sub, title));
             return;
         }
-        after(150, [this, quit] {
+        after(150, [this, quit, tries] {
             askedBy(endWayName(m_end));
+            // A press that something else took (a gesture that began
+            // meanwhile) did not reach Quit: a person presses again.
+            after(1000, [this, tries] {
+                if (m_quitHeard)
+                    return;
+                say(u"the status window's Quit did not take the press: again"_s);
+                end(tries + 1);
+            });
             User::release(quit, reachable(quit, quit->rect().center()));
         });
         User::press(quit, reachable(quit, quit->rect().center()));

@@ -49,6 +49,11 @@ public:
     // lamp test and identification may be going on).
     void start();
 
+    // The last action, after the random ones: `item` ("Size", "Move")
+    // picked from a sub-window's system menu, which leaves that window
+    // holding the mouse until a click or a key ends its mode.
+    void endWithSystemMenuItem(const QString &item) { m_lastItem = item; }
+
 private:
     using Step = std::function<void()>;
 
@@ -143,6 +148,11 @@ private:
     // while it is up (or at once, when none comes).
     void leaveBoxUp();
 
+    // The About box opened, then `item` picked from its window's system
+    // menu; then `then`.
+    void systemMenuItem(const QString &item, Step then);
+    void pickFromOpenMenu(const QString &item, Step then);
+
     // The end: boxes and menus out of the way for a click or a close (as
     // a person has to), then the ask itself.
     void end(int tries);
@@ -160,6 +170,8 @@ private:
     EndWay m_end;
     bool m_ending = false;  // no more actions
     bool m_asked = false;
+    bool m_quitHeard = false;  // the status window's Quit took a press
     bool m_boxTried = false;  // the end has tried to leave a box up
+    QString m_lastItem;       // the system menu's item picked last, if any
     QList<std::pair<QString, int>> m_counts;  // actions of each kind, in the order first done
 };
